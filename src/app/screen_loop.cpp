@@ -1,0 +1,39 @@
+#include "app/screen_loop.h"
+
+#include "app/main_menu.h"
+#include "console/codepage.h"
+#include "console/frame.h"
+#include "platform/failures.h"
+
+namespace {
+
+Screen run(Program& program, Screen screen) {
+    switch (screen) {
+        case Screen::MainMenu: return runMainMenu(program);
+        case Screen::End: return Screen::End;
+        default: return Screen::MainMenu;  // screens still to come
+    }
+}
+
+}  // namespace
+
+void showFailure(Program& program) {
+    TextConsole& console = program.console;
+    console.writeLine(" Es kann laut Pfadangabe, in Programm Einstellungen, keine mögliche"_dos);
+    console.write(" Quelldatei gefunden werden.");
+    waitForKey(console);
+    console.resetTextWindow();
+    console.setColour(7, 0);
+}
+
+void runScreens(Program& program) {
+    Screen next = Screen::MainMenu;
+    while (next != Screen::End) {
+        try {
+            next = run(program, next);
+        } catch (const FileFailure&) {
+            showFailure(program);
+            next = Screen::MainMenu;
+        }
+    }
+}

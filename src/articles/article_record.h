@@ -1,0 +1,34 @@
+#pragma once
+// One article of "StArti32.txt": 258 bytes on disk. Text fields are held at
+// their full width (blank-filled, as stored); numbers as on disk.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+inline constexpr std::size_t articleRecordSize = 258;
+
+struct ArticleRecord {
+    std::string articleNumber;  // 13
+    std::string package1;       // 14
+    std::string package2;       // 14
+    std::string value1;         // 14
+    std::string value2;         // 14
+    std::string description1;   // 30
+    std::string description2;   // 30
+    std::string tag;            // 4, "ST29" in every valid record
+    float assemblyPrice = 0;
+    std::string supplier1;      // 15
+    std::string orderNumber1;   // 15
+    float price1 = 0;
+    std::string supplier2;      // 15
+    std::string orderNumber2;   // 15
+    float price2 = 0;
+    std::string supplier3;      // 15
+    std::string orderNumber3;   // 15
+    float price3 = 0;
+    float quantity = 0;
+    std::string location;       // 5
+    std::int16_t rZahl = 0;
+    std::string changeDate;     // 8, dd.mm.yy
+};

@@ -1,0 +1,57 @@
+#include "console/frame.h"
+
+#include "console/codepage.h"
+
+namespace {
+constexpr std::string_view titleText =
+    " V3.2  Stücklisten mit Artikel Verwaltung für    *** EAGLE von CadSoft ***      "_dos;
+static_assert(titleText.size() == screenColumns);
+
+void blankStatusBar(TextConsole& console) {
+    console.setColour(7, 1);
+    console.moveTo(screenRows, 1);
+    console.write(std::string(screenColumns, ' '));
+}
+}  // namespace
+
+void drawTitleBar(TextConsole& console, int foreground) {
+    console.moveTo(1, 1);
+    console.setColour(foreground, 1);
+    console.writeLine();
+    console.write(titleText);
+    console.setColour(7, 0);
+}
+
+void showMessage(TextConsole& console, std::string_view message) {
+    blankStatusBar(console);
+    console.moveTo(screenRows, 4);
+    console.write(message);
+    console.setColour(7, 0);
+}
+
+void clearMessage(TextConsole& console) {
+    blankStatusBar(console);
+    console.setColour(7, 0);
+}
+
+void waitForKey(TextConsole& console) {
+    console.setColour(14, 0);
+    console.writeLine();
+    for (;;) {
+        if (!console.pollKey().empty()) return;
+        console.moveTo(console.cursorRow(), 1);
+        console.write(" Weiter mit Taste ...     ");
+        console.pause(1);
+        if (!console.pollKey().empty()) return;
+        console.moveTo(console.cursorRow(), 1);
+        console.write(std::string(22, ' '));
+        console.pause(1);
+    }
+}
+
+std::string readKey(TextConsole& console) {
+    for (;;) {
+        std::string key = console.pollKey();
+        if (!key.empty()) return key;
+    }
+}

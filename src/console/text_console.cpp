@@ -1,0 +1,91 @@
+#include "console/text_console.h"
+
+#include <algorithm>
+
+namespace {
+constexpr auto idlePoll = std::chrono::milliseconds(50);
+}
+
+TextConsole::TextConsole(Terminal& terminal) : terminal_(terminal) {}
+
+void TextConsole::blankRow(int row) {
+    const Cell blank{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)};
+    std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(cellIndex(row, 1)), screenColumns, blank);
+}
+
+void TextConsole::clear() {
+    for (int row = top_; row <= bottom_; ++row) blankRow(row);
+    row_ = top_;
+    column_ = 1;
+}
+
+void TextConsole::setColour(int foreground, int background) {
+    foreground_ = foreground & 31;
+    background_ = background & 7;
+}
+
+void TextConsole::moveTo(int row, int column) {
+    row_ = std::clamp(row, 1, screenRows);
+    column_ = std::clamp(column, 1, screenColumns);
+}
+
+void TextConsole::write(std::string_view text) {
+    for (char character : text) {
+        if (column_ > screenColumns) newLine();
+        cells_[cellIndex(row_, column_)] = {character, static_cast<std::uint8_t>(foreground_),
+                                            static_cast<std::uint8_t>(background_)};
+        ++column_;
+    }
+}
+
+void TextConsole::writeLine(std::string_view text) {
+    write(text);
+    newLine();
+}
+
+void TextConsole::newLine() {
+    column_ = 1;
+    if (row_ == bottom_)
+        scrollWindow();
+    else if (row_ < screenRows)
+        ++row_;
+}
+
+void TextConsole::scrollWindow() {
+    auto first = cells_.begin() + static_cast<std::ptrdiff_t>(cellIndex(top_, 1));
+    auto last = cells_.begin() + static_cast<std::ptrdiff_t>(cellIndex(bottom_ + 1, 1));
+    std::copy(first + screenColumns, last, first);
+    blankRow(bottom_);
+}
+
+void TextConsole::setTextWindow(int top, int bottom) {
+    top_ = std::clamp(top, 1, screenRows);
+    bottom_ = std::clamp(bottom, top_, screenRows);
+    row_ = top_;
+    column_ = 1;
+}
+
+void TextConsole::resetTextWindow() { setTextWindow(1, screenRows); }
+
+void TextConsole::present() {
+    terminal_.present(cells_, {row_, std::min(column_, screenColumns)});
+}
+
+std::string TextConsole::pollKey() {
+    if (!waitingKeys_.empty()) {
+        std::string key = std::move(waitingKeys_.front());
+        waitingKeys_.pop_front();
+        return key;
+    }
+    present();
+    return terminal_.readKey(idlePoll);
+}
+
+void TextConsole::pause(double seconds) {
+    if (!waitingKeys_.empty()) return;
+    present();
+    auto key = terminal_.readKey(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+    if (!key.empty()) waitingKeys_.push_back(std::move(key));
+}
+
+void TextConsole::beep(int hertz, int milliseconds) { terminal_.beep(hertz, milliseconds); }

@@ -1,0 +1,45 @@
+#pragma once
+// A terminal for tests: keys come from a script, presented frames are kept
+// for assertions, and waiting takes no real time. When the script has run
+// out and the program keeps waiting, ScriptExhausted ends the run, so a test
+// can look at the screen the program was waiting on.
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/terminal.h"
+
+struct ScriptExhausted : std::runtime_error {
+    ScriptExhausted() : std::runtime_error("the key script has run out while the program waits for a key") {}
+};
+
+class ScriptTerminal : public Terminal {
+public:
+    // Queues each byte as one key.
+    void type(std::string_view text);
+    // Queues one key text (keys::enter, keys::up, ...).
+    void press(const std::string& key);
+    // Queues one wait that passes without a key (a pause runs out, a poll finds nothing).
+    void idle();
+
+    void present(const Frame& frame, CursorPosition cursor) override;
+    std::string readKey(std::chrono::milliseconds timeout) override;
+    void beep(int hertz, int milliseconds) override;
+
+    bool scriptDone() const { return script_.empty(); }
+    const Frame& lastFrame() const { return lastFrame_; }
+    CursorPosition lastCursor() const { return lastCursor_; }
+    int beeps() const { return beeps_; }
+    int presents() const { return presents_; }
+
+private:
+    static constexpr int emptyReadsBeforeGivingUp = 200;
+    std::deque<std::string> script_;  // "" stands for one idle wait
+    Frame lastFrame_{};
+    CursorPosition lastCursor_{};
+    int emptyReads_ = 0;
+    int beeps_ = 0;
+    int presents_ = 0;
+};

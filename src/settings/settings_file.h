@@ -1,0 +1,15 @@
+#pragma once
+// "StPL32.txt": one comma-separated line of the thirteen settings items.
+
+#include <filesystem>
+#include <string>
+
+#include "settings/settings.h"
+
+// Reads the settings file of workDir. A missing or incomplete file gives the
+// built-in defaults for every item it lacks; notice then holds a short German
+// message for the status bar (empty otherwise).
+Settings loadSettings(const std::filesystem::path& workDir, std::string& notice);
+
+// Writes the thirteen items as one line; a failure is a FileFailure.
+void saveSettings(const std::filesystem::path& workDir, const Settings& settings);
