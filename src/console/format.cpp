@@ -1,0 +1,170 @@
+#include "console/format.h"
+
+#include <charconv>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+namespace {
+
+// Adds one unit in the last place of a digit string; true when the carry
+// ran out of the front ("999" becomes "000" and needs a leading 1).
+bool incrementDigits(std::string& digits) {
+    for (auto position = digits.rbegin(); position != digits.rend(); ++position) {
+        if (*position != '9') {
+            ++*position;
+            return false;
+        }
+        *position = '0';
+    }
+    return true;
+}
+
+// The exact decimal digits of a float's magnitude, in scientific form:
+// digits d1 d2 ... and the power e with magnitude = 0.d1d2... * 10^e.
+struct ExactDigits {
+    std::string digits;
+    int exponent;
+};
+
+ExactDigits exactDigits(double magnitude) {
+    char text[160];
+    // 112 digits after the first are more than any float's exact expansion needs.
+    auto result = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 112);
+    std::string_view written(text, static_cast<std::size_t>(result.ptr - text));
+    const auto marker = written.find('e');
+    ExactDigits exact{{}, std::atoi(written.data() + marker + 1) + 1};
+    for (char c : written.substr(0, marker))
+        if (c != '.') exact.digits += c;
+    return exact;
+}
+
+std::string exponentNotation(const std::string& digits, int exponent) {
+    std::string text(1, digits[0]);
+    if (digits.size() > 1) text += "." + digits.substr(1);
+    const int power = exponent - 1;
+    std::string powerDigits = std::to_string(std::abs(power));
+    if (powerDigits.size() < 2) powerDigits.insert(0, 1, '0');
+    return text + "E" + (power < 0 ? "-" : "+") + powerDigits;
+}
+
+std::string fixedNotation(const std::string& digits, int exponent) {
+    const int count = static_cast<int>(digits.size());
+    if (exponent <= 0) return "." + std::string(static_cast<std::size_t>(-exponent), '0') + digits;
+    if (exponent >= count) return digits + std::string(static_cast<std::size_t>(exponent - count), '0');
+    return digits.substr(0, static_cast<std::size_t>(exponent)) + "." +
+           digits.substr(static_cast<std::size_t>(exponent));
+}
+
+}  // namespace
+
+std::string formatNumber(float value) {
+    if (value == 0) return " 0";
+    const std::string sign = value < 0 ? "-" : " ";
+    ExactDigits exact = exactDigits(std::fabs(static_cast<double>(value)));
+    std::string digits = exact.digits.substr(0, 7);
+    if (exact.digits.size() > 7 && exact.digits[7] >= '5' && incrementDigits(digits)) {
+        digits.insert(0, 1, '1');
+        digits.pop_back();
+        ++exact.exponent;
+    }
+    digits.erase(digits.find_last_not_of('0') + 1);
+    const int count = static_cast<int>(digits.size());
+    const bool fixed = exact.exponent <= 7 && std::abs(exact.exponent - count) <= 7;
+    return sign + (fixed ? fixedNotation(digits, exact.exponent) : exponentNotation(digits, exact.exponent));
+}
+
+std::string formatMasked(float value, std::string_view mask) {
+    const auto point = mask.find('.');
+    const bool hasPoint = point != std::string_view::npos;
+    const int before = static_cast<int>(hasPoint ? point : mask.size());
+    const std::size_t decimals = hasPoint ? mask.size() - point - 1 : 0;
+    const bool negative = value < 0;
+
+    // The exact fixed-point expansion, rounded to the mask's decimals.
+    char text[256];
+    auto result = std::to_chars(text, text + sizeof text, std::fabs(static_cast<double>(value)),
+                                std::chars_format::fixed, 150);
+    std::string_view exact(text, static_cast<std::size_t>(result.ptr - text));
+    const auto dot = exact.find('.');
+    std::string digits(exact.substr(0, dot));
+    std::string_view fraction = exact.substr(dot + 1);
+    digits += fraction.substr(0, decimals);
+    if (fraction[decimals] >= '5' && incrementDigits(digits)) digits.insert(0, 1, '1');
+
+    std::string integerPart = digits.substr(0, digits.size() - decimals);
+    integerPart.erase(0, std::min(integerPart.find_first_not_of('0'), integerPart.size()));
+    const std::string decimalPart = hasPoint ? "." + digits.substr(digits.size() - decimals) : "";
+    const std::string sign = negative ? "-" : "";
+    const int needed = static_cast<int>(integerPart.size()) + (negative ? 1 : 0);
+
+    if (needed > before) return "%" + sign + (integerPart.empty() ? "0" : integerPart) + decimalPart;
+    if (integerPart.empty() && needed < before) integerPart = "0";
+    std::string field = sign + integerPart;
+    return std::string(static_cast<std::size_t>(before) - field.size(), ' ') + field + decimalPart;
+}
+
+ScannedNumber scanNumber(std::string_view text) {
+    std::string clean;  // the number's characters without the ignored ones
+    std::size_t position = 0;
+    std::size_t taken = 0;  // text length up to the last character that belongs to the number
+    auto skipIgnored = [&] {
+        while (position < text.size() &&
+               (text[position] == ' ' || text[position] == '\t' || text[position] == '\r' || text[position] == '\n'))
+            ++position;
+    };
+    auto accept = [&](char c) {
+        clean += c;
+        taken = ++position;
+    };
+    auto digitsFollow = [&] {
+        bool any = false;
+        for (skipIgnored(); position < text.size() && text[position] >= '0' && text[position] <= '9'; skipIgnored()) {
+            accept(text[position]);
+            any = true;
+        }
+        return any;
+    };
+
+    skipIgnored();
+    if (position < text.size() && (text[position] == '-' || text[position] == '+')) accept(text[position]);
+    bool mantissa = digitsFollow();
+    skipIgnored();
+    if (position < text.size() && text[position] == '.') {
+        accept('.');
+        mantissa = digitsFollow() || mantissa;
+    }
+    if (!mantissa) return {};
+
+    skipIgnored();
+    if (position < text.size() && std::string_view("EeDd").find(text[position]) != std::string_view::npos) {
+        const std::size_t mark = clean.size();
+        const std::size_t takenBefore = taken;
+        const std::size_t positionBefore = position;
+        accept('e');
+        skipIgnored();
+        if (position < text.size() && (text[position] == '-' || text[position] == '+')) accept(text[position]);
+        if (!digitsFollow()) {  // an exponent letter without digits is not part of the number
+            clean.resize(mark);
+            taken = takenBefore;
+            position = positionBefore;
+        }
+    }
+
+    std::string_view number = clean;
+    if (number.front() == '+') number.remove_prefix(1);
+    ScannedNumber scanned{0, taken, true};
+    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), scanned.value);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        const double wide = std::strtod(std::string(number).c_str(), nullptr);
+        scanned.inRange = std::fabs(wide) <= FLT_MAX;
+        scanned.value = scanned.inRange ? static_cast<float>(wide) : (wide < 0 ? -FLT_MAX : FLT_MAX);
+    }
+    return scanned;
+}
+
+float parseNumber(std::string_view text) { return scanNumber(text).value; }
+
+long toWholeNumber(float value) { return std::lrint(value); }
