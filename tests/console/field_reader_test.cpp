@@ -126,4 +126,22 @@ TEST(FieldReader, AnOpenFileIsReadWholeAndMissingOnesNamedAsDos) {
     }
 }
 
+TEST(FieldReader, EagleExportsReadLineByLineInPartListMode) {
+    const std::filesystem::path exports = std::filesystem::path(STUECKLISTE_FIXTURES) / "eagle-partlists";
+    const auto lfOnly = exports / "diypinball_5.10.0_sch_224parts.txt";
+    const auto crLf = exports / "esc-eagle_6.3.0_sch_crlf.txt";
+    if (!std::filesystem::exists(lfOnly) || !std::filesystem::exists(crLf))
+        GTEST_SKIP() << "EAGLE part-list fixtures not found under " << exports;
+    auto count = [](const std::filesystem::path& path, LineEnds lineEnds) {
+        FieldReader reader(path, lineEnds);
+        std::size_t lineCount = 0;
+        for (; !atEnd(reader); ++lineCount) readLine(reader);
+        return lineCount;
+    };
+    EXPECT_EQ(count(lfOnly, LineEnds::CrLf), 1u);
+    EXPECT_EQ(count(lfOnly, LineEnds::CrLfOrLf), 232u);
+    EXPECT_EQ(count(crLf, LineEnds::CrLf), 68u);
+    EXPECT_EQ(count(crLf, LineEnds::CrLfOrLf), 68u);
+}
+
 }  // namespace
