@@ -17,13 +17,13 @@ TEST(FieldLine, TextsQuotedNumbersBareSingleCommas) {
 TEST(FieldLine, WrittenFileReadsBackFieldByField) {
     TempDir dir;
     {
-        TextFileWriter file(dir / "f.txt");
+        TextFileWriter file(dir.file("f.txt"));
         writeFieldLine(file, {"A,B", " x ", 2.5f});
         writeFieldLine(file, {"second", -3});
         file.close();
     }
-    EXPECT_EQ(readBytes(dir / "f.txt"), "\"A,B\",\" x \",2.5\r\n\"second\",-3\r\n");
-    FieldReader reader(dir / "f.txt");
+    EXPECT_EQ(dir.read("f.txt"), "\"A,B\",\" x \",2.5\r\n\"second\",-3\r\n");
+    FieldReader reader(dir.file("f.txt"));
     EXPECT_EQ(readTextField(reader), "A,B");
     EXPECT_EQ(readTextField(reader), " x ");
     EXPECT_EQ(readNumberField(reader), 2.5f);

@@ -102,9 +102,9 @@ TEST(FieldReader, ReadingPastTheEndFails) {
 
 TEST(FieldReader, AnOpenFileIsReadWholeAndMissingOnesNamedAsDos) {
     TempDir dir;
-    writeBytes(dir / "in.txt", "line 1\r\nline 2");
-    FieldReader reader(dir / "in.txt");
-    std::filesystem::remove(dir / "in.txt");  // the text is already in memory
+    dir.write("in.txt", "line 1\r\nline 2");
+    FieldReader reader(dir.file("in.txt"));
+    std::filesystem::remove(dir.file("in.txt"));  // the text is already in memory
     EXPECT_EQ(readLine(reader), "line 1");
     EXPECT_EQ(readLine(reader), "line 2");
     EXPECT_TRUE(atEnd(reader));
@@ -113,8 +113,8 @@ TEST(FieldReader, AnOpenFileIsReadWholeAndMissingOnesNamedAsDos) {
         std::filesystem::path path;
         const char* reason;
     };
-    const MissingCase cases[] = {{dir / "none.txt", "Datei nicht gefunden"},
-                                 {dir / "nodir" / "none.txt", "Pfad nicht gefunden"}};
+    const MissingCase cases[] = {{dir.file("none.txt"), "Datei nicht gefunden"},
+                                 {dir.file("nodir") / "none.txt", "Pfad nicht gefunden"}};
     for (const auto& c : cases) {
         try {
             FieldReader missing(c.path);

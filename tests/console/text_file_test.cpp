@@ -10,37 +10,37 @@ namespace {
 
 TEST(TextFileWriter, ReplacesAnExistingFileAndAddsNothingOnClose) {
     TempDir dir;
-    writeBytes(dir / "out.txt", "old content that is longer");
-    TextFileWriter file(dir / "out.txt");
-    EXPECT_EQ(readBytes(dir / "out.txt"), "");
+    dir.write("out.txt", "old content that is longer");
+    TextFileWriter file(dir.file("out.txt"));
+    EXPECT_EQ(dir.read("out.txt"), "");
     file.write("ab\r\n");
     file.close();
-    EXPECT_EQ(readBytes(dir / "out.txt"), "ab\r\n");
+    EXPECT_EQ(dir.read("out.txt"), "ab\r\n");
 }
 
 TEST(TextFileWriter, DestructorWritesWhatIsBuffered) {
     TempDir dir;
-    { TextFileWriter(dir / "out.txt").write("x"); }
-    EXPECT_EQ(readBytes(dir / "out.txt"), "x");
+    { TextFileWriter(dir.file("out.txt")).write("x"); }
+    EXPECT_EQ(dir.read("out.txt"), "x");
 }
 
 TEST(TextFileWriter, LargeOutputArrivesWhole) {
     TempDir dir;
     std::string expected;
     {
-        TextFileWriter file(dir / "big.txt");
+        TextFileWriter file(dir.file("big.txt"));
         for (int line = 0; line < 20000; ++line) {
             const std::string text = std::to_string(line) + "\r\n";
             file.write(text);
             expected += text;
         }
     }
-    EXPECT_EQ(readBytes(dir / "big.txt"), expected);
+    EXPECT_EQ(dir.read("big.txt"), expected);
 }
 
 TEST(TextFileWriter, ColumnCountsPrintableCharactersSinceTheLastCr) {
     TempDir dir;
-    TextFileWriter file(dir / "out.txt");
+    TextFileWriter file(dir.file("out.txt"));
     EXPECT_EQ(file.column(), 1);
     file.write("abc");
     EXPECT_EQ(file.column(), 4);
@@ -55,11 +55,11 @@ TEST(TextFileWriter, ColumnCountsPrintableCharactersSinceTheLastCr) {
 TEST(TextFileWriter, FailuresCarryTheGermanReason) {
     TempDir dir;
     try {
-        TextFileWriter file(dir / "missing" / "out.txt");
+        TextFileWriter file(dir.file("missing") / "out.txt");
         FAIL() << "opened a file in a missing directory";
     } catch (const FileFailure& failure) {
         EXPECT_STREQ(failure.what(), "Pfad nicht gefunden");
-        EXPECT_EQ(failure.path, (dir / "missing" / "out.txt").string());
+        EXPECT_EQ(failure.path, (dir.file("missing") / "out.txt").string());
     }
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "/dev/full is not available";
     TextFileWriter full("/dev/full");

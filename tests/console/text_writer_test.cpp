@@ -11,10 +11,10 @@ namespace {
 // Print items into a file and give back its bytes.
 struct FileWriterTest : ::testing::Test {
     TempDir dir;
-    TextFileWriter file{dir / "out.txt"};
+    TextFileWriter file{dir.file("out.txt")};
     std::string bytes() {
         file.close();
-        return readBytes(dir / "out.txt");
+        return dir.read("out.txt");
     }
 };
 
@@ -136,7 +136,7 @@ TEST(TextWriter, ScreenAndFileKeepTheirOwnOpenLines) {
     TempDir dir;
     ScriptTerminal terminal;
     TextConsole console{terminal};
-    TextFileWriter file(dir / "out.txt");
+    TextFileWriter file(dir.file("out.txt"));
     console.moveTo(2, 1);
     printText(file, "abc");
     printText(console, "screen");

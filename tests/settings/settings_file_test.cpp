@@ -21,7 +21,7 @@ struct SettingsFileTest : ::testing::Test {
 };
 
 TEST_F(SettingsFileTest, LoadThenSaveGivesTheFileBackByteForByte) {
-    writeBytes(dir / "StPL32.txt", unusualFile);
+    dir.write("StPL32.txt", unusualFile);
     const Settings settings = load();
     EXPECT_EQ(notice, "");
     EXPECT_EQ(settings.sourcePath, "C:\\EA_PART\\");
@@ -34,11 +34,11 @@ TEST_F(SettingsFileTest, LoadThenSaveGivesTheFileBackByteForByte) {
     EXPECT_EQ(settings.reserved11, -123);
     EXPECT_EQ(settings.printerDevice, "LPT1");
     saveSettings(dir.path, settings);
-    EXPECT_EQ(readBytes(dir / "StPL32.txt"), unusualFile);
+    EXPECT_EQ(dir.read("StPL32.txt"), unusualFile);
 }
 
 TEST_F(SettingsFileTest, ItemsMayStandOnSeveralLines) {
-    writeBytes(dir / "StPL32.txt",
+    dir.write("StPL32.txt",
                "\"P/\"\r\n\"a\",\"b\"\r\n 70 \r\nc,\"J\"\n\"d\",\"Kopf\",\"J\"\r\n\"e\"\r\n7,\"f\",\"g\"");
     const Settings settings = load();
     EXPECT_EQ(notice, "");
@@ -69,7 +69,7 @@ TEST_F(SettingsFileTest, AMissingFileGivesTheDefaultsAndSaysSo) {
 TEST_F(SettingsFileTest, AnIncompleteFileKeepsWhatItHolds) {
     const std::string incomplete{"StPL32.txt unvollständig - fehlende Einstellungen mit Standardwerten"_dos};
     ASSERT_LE(incomplete.size(), 77u);
-    writeBytes(dir / "StPL32.txt", "\"X:\\\",\"\",\"\",100,\"\"\r\n");
+    dir.write("StPL32.txt", "\"X:\\\",\"\",\"\",100,\"\"\r\n");
     Settings settings = load();
     EXPECT_EQ(notice, incomplete);
     EXPECT_EQ(settings.sourcePath, "X:\\");
@@ -77,7 +77,7 @@ TEST_F(SettingsFileTest, AnIncompleteFileKeepsWhatItHolds) {
     EXPECT_EQ(settings.hideProgress, "N");
     EXPECT_EQ(settings.articleNumberSearch, "J");
 
-    writeBytes(dir / "StPL32.txt", "");
+    dir.write("StPL32.txt", "");
     settings = load();
     EXPECT_EQ(notice, incomplete);
     EXPECT_EQ(settings.sourcePath, "./");
@@ -90,26 +90,26 @@ TEST_F(SettingsFileTest, TheWholeNumberIsRoundedAndHeldIn16Bits) {
     };
     const Case cases[] = {{"2.5", 2}, {"3.5", 4}, {"-7", -7}, {"40000", 32767}, {"-99999", -32768}, {"x", 0}};
     for (const auto& c : cases) {
-        writeBytes(dir / "StPL32.txt",
+        dir.write("StPL32.txt",
                    std::string("\"\",\"\",\"\",60,\"\",\"\",\"\",\"\",\"\",\"\",") + c.written + ",\"\",\"\"");
         EXPECT_EQ(load().reserved11, c.read) << c.written;
     }
 }
 
 TEST_F(SettingsFileTest, TheFileIsFoundAndReplacedInAnyLetterCase) {
-    writeBytes(dir / "stpl32.TXT", unusualFile);
+    dir.write("stpl32.TXT", unusualFile);
     Settings settings = load();
     EXPECT_EQ(notice, "");
     EXPECT_EQ(settings.printerDevice, "LPT1");
     settings.reportHeader = "neu";
     saveSettings(dir.path, settings);
-    EXPECT_FALSE(std::filesystem::exists(dir / "StPL32.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("StPL32.txt")));
     EXPECT_EQ(load().reportHeader, "neu");
 }
 
 TEST_F(SettingsFileTest, SavingCreatesTheFileAsTheProgramSpellsIt) {
     saveSettings(dir.path, Settings{});
-    EXPECT_EQ(readBytes(dir / "StPL32.txt"), "\"./\",\"\",\"\",60,\"\",\"N\",\"\",\"\",\"J\",\"\",0,\"\",\"\"\r\n");
+    EXPECT_EQ(dir.read("StPL32.txt"), "\"./\",\"\",\"\",60,\"\",\"N\",\"\",\"\",\"J\",\"\",0,\"\",\"\"\r\n");
 }
 
 TEST_F(SettingsFileTest, AQuoteInATextCannotShiftTheItemsAfterIt) {
@@ -126,7 +126,7 @@ TEST_F(SettingsFileTest, AQuoteInATextCannotShiftTheItemsAfterIt) {
 
 TEST_F(SettingsFileTest, AFailingSaveIsAFileFailure) {
     try {
-        saveSettings(dir / "gone", Settings{});
+        saveSettings(dir.file("gone"), Settings{});
         FAIL() << "saved into a missing directory";
     } catch (const FileFailure& failure) {
         EXPECT_STREQ(failure.what(), "Pfad nicht gefunden");

@@ -1,19 +1,19 @@
 #pragma once
-// A fresh directory for one test, removed with everything in it afterwards.
-
-#include <stdlib.h>
+// A fresh directory per test, removed afterwards, with small file helpers.
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unistd.h>
 
 struct TempDir {
+    std::filesystem::path path;
+
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "stueckliste-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
+        path = mkdtemp(pattern.data());
     }
     ~TempDir() {
         std::error_code ignored;
@@ -22,16 +22,18 @@ struct TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    std::filesystem::path operator/(const std::string& name) const { return path / name; }
+    std::filesystem::path file(std::string_view name) const { return path / name; }
 
-    std::filesystem::path path;
+    void write(std::string_view name, std::string_view bytes) const {
+        std::filesystem::create_directories((path / name).parent_path());
+        std::ofstream out(path / name, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::string read(std::string_view name) const {
+        std::ifstream in(path / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    bool exists(std::string_view name) const { return std::filesystem::exists(path / name); }
 };
-
-inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-inline std::string readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
