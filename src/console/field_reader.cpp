@@ -72,6 +72,10 @@ struct Scanner {
     }
 };
 
+void requireInput(const FieldReader& reader) {
+    if (atEnd(reader)) throw FileFailure("Eingabe nach Dateiende", reader.path().string());
+}
+
 std::string quotedField(Scanner& scan) {
     ++scan.position;  // the opening quote
     const std::size_t closing = scan.text.find('"', scan.position);
@@ -107,14 +111,6 @@ FieldReader::FieldReader(const std::filesystem::path& path, LineEnds lineEnds)
 FieldReader FieldReader::fromText(std::string text, LineEnds lineEnds, std::filesystem::path name) {
     return FieldReader(std::move(name), std::move(text), lineEnds);
 }
-
-namespace {
-
-void requireInput(const FieldReader& reader) {
-    if (atEnd(reader)) throw FileFailure("Eingabe nach Dateiende", reader.path().string());
-}
-
-}  // namespace
 
 bool atEnd(const FieldReader& reader) { return reader.position_ >= reader.text_.size(); }
 
