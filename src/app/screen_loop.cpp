@@ -1,6 +1,7 @@
 #include "app/screen_loop.h"
 
 #include "app/main_menu.h"
+#include "bom/bom_run.h"
 #include "console/codepage.h"
 #include "console/frame.h"
 #include "platform/failures.h"
@@ -12,6 +13,7 @@ Screen run(Program& program, Screen screen) {
     switch (screen) {
         case Screen::MainMenu: return runMainMenu(program);
         case Screen::Settings: return showSettingsScreen(program);
+        case Screen::BomRun: return runBillOfMaterials(program);
         case Screen::End: return Screen::End;
         default: return Screen::MainMenu;  // screens still to come
     }
