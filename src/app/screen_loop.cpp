@@ -4,6 +4,7 @@
 #include "bom/bom_run.h"
 #include "console/codepage.h"
 #include "console/frame.h"
+#include "console/text_writer.h"
 #include "platform/failures.h"
 #include "settings/settings_screen.h"
 
@@ -23,8 +24,11 @@ Screen run(Program& program, Screen screen) {
 
 void showFailure(Program& program) {
     TextConsole& console = program.console;
-    console.writeLine(" Es kann laut Pfadangabe, in Programm Einstellungen, keine mögliche"_dos);
-    console.write(" Quelldatei gefunden werden.");
+    // Print items: a line that does not fit behind the cursor starts on the
+    // next row instead of breaking in the middle of a word.
+    printText(console, " Es kann laut Pfadangabe, in Programm Einstellungen, keine mögliche"_dos);
+    endLine(console);
+    printText(console, " Quelldatei gefunden werden.");
     waitForKey(console);
     console.resetTextWindow();
     console.setColour(7, 0);

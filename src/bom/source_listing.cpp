@@ -29,24 +29,26 @@ std::string countLine(std::size_t total, std::size_t shown) {
     return line;
 }
 
+void writeRow(TextConsole& console, int row, std::string_view text) {
+    console.moveTo(row, 1);
+    console.write(fitField(text, screenColumns));
+}
+
 }  // namespace
 
 void showSourceListing(TextConsole& console, std::string_view pattern, const DirectoryListing& listing) {
     // The first 21 columns of the heading are blanked once the listing stands,
-    // so the pattern begins behind them.
-    console.moveTo(headingRow, 1);
-    console.write(leftText(fitField(" Verzeichnis von", 21) + std::string(pattern), screenColumns));
-
+    // so the pattern begins behind them. Every row the listing uses is written
+    // whole, so nothing of an earlier screen shows between the names.
+    writeRow(console, headingRow, fitField(" Verzeichnis von", 21) + std::string(pattern));
     const std::size_t shown = std::min(listing.names.size(), shownAtMost);
     int row = firstNameRow;
-    for (std::size_t index = 0; index < shown; ++index) {
-        const int column = static_cast<int>(index % namesPerRow);
-        row = firstNameRow + static_cast<int>(index / namesPerRow);
-        console.moveTo(row, 1 + column * columnWidth);
-        console.write(columnText(listing.names[index]));
+    for (std::size_t first = 0; first < shown; first += namesPerRow, ++row) {
+        std::string names;
+        for (std::size_t index = first; index < std::min(first + namesPerRow, shown); ++index)
+            names += fitField(columnText(listing.names[index]), columnWidth);
+        writeRow(console, row, names);
     }
-    const int countRow = shown == 0 ? firstNameRow : row + 1;
-    console.moveTo(countRow, 1);
-    console.write(countLine(listing.names.size(), shown));
-    console.moveTo(countRow + 1, 1);
+    writeRow(console, row, countLine(listing.names.size(), shown));
+    console.moveTo(row + 1, 1);
 }
