@@ -101,6 +101,7 @@ TEST_F(SettingsScreenTest, LeavesWithTheNewValuesShown) {
 struct PathCase {
     std::string typed;
     std::string stored;
+    friend void PrintTo(const PathCase& c, std::ostream* out) { *out << "typed " << ::testing::PrintToString(c.typed); }
 };
 
 class SettingsPath : public SettingsScreenTest, public ::testing::WithParamInterface<PathCase> {};
@@ -135,6 +136,7 @@ TEST_F(SettingsScreenTest, PathAcceptedOnTheSecondTry) {
 struct PageLengthCase {
     std::string typed;
     float stored;
+    friend void PrintTo(const PageLengthCase& c, std::ostream* out) { *out << "typed " << ::testing::PrintToString(c.typed); }
 };
 
 class SettingsPageLength : public SettingsScreenTest, public ::testing::WithParamInterface<PageLengthCase> {};
