@@ -6,14 +6,16 @@
 #include "platform/keys.h"
 #include "platform/script_terminal.h"
 #include "support/screen_text.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 const std::string oldHeader{"Elektronik Werkstatt - Stückliste"_dos};
 
 struct SettingsScreenTest : ::testing::Test {
+    TempDir dir;
     ScriptTerminal terminal;
-    Program program{terminal, Clock{}, std::filesystem::temp_directory_path()};
+    Program program{terminal, Clock{}, dir.path};
 
     SettingsScreenTest() {
         program.settings.sourcePath = "C:\\EAGLE\\";
