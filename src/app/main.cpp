@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -11,6 +12,10 @@ int main() {
         TtyTerminal terminal;
         Program program(terminal, Clock{}, std::filesystem::current_path());
         startUp(program);
+        // The closing screen is drawn but never waited on; show it, so that
+        // it is the frame kept in the shell.
+        const TextConsole& console = program.console;
+        terminal.present(console.frame(), {console.cursorRow(), std::min(console.cursorColumn(), screenColumns)});
         terminal.keepLastFrame();
         return 0;
     } catch (const ProgramEnd& end) {
