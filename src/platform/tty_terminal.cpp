@@ -120,7 +120,7 @@ std::string tooSmallNotice(WindowSize size) {
 void throwIfNoTerminal() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         throw std::runtime_error(std::string(
-            "Kein Terminal: Das Programm muss in einem Terminalfenster laufen (Ein- und Ausgabe nicht umgeleitet)."_dos));
+            "Kein Terminal: Das Programm läuft nur in einem Terminal, ohne Umleitung von Ein- und Ausgabe."_dos));
     if (signalContext.inUse) throw std::logic_error("only one TtyTerminal at a time");
 }
 

@@ -56,7 +56,7 @@ write_settings() {
 start_shell() {
     local columns=${1:-80} rows=${2:-25}
     tm new-session -d -s main -x "$columns" -y "$rows" -c "$work" \
-        "env -i HOME=\"$work\" PATH=\"$PATH\" TERM=screen LC_ALL=C.UTF-8 PS1='shell\$ ' bash --norc --noprofile -i"
+        "env -i HOME=\"$work\" HISTFILE= PATH=\"$PATH\" TERM=screen LC_ALL=C.UTF-8 PS1='shell\$ ' bash --norc --noprofile -i"
     wait_for 'shell$'
 }
 

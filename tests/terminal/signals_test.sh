@@ -1,5 +1,5 @@
-# Ended by SIGTERM, SIGHUP or Ctrl-C, the program leaves the shell's
-# terminal as it found it.
+# Ended by SIGTERM, SIGHUP, Ctrl-C or a crash, the program leaves the
+# shell's terminal as it found it.
 source "$(dirname "$0")/lib.sh" "$@"
 
 write_settings
@@ -21,4 +21,5 @@ end_by() {
 end_by TERM
 end_by HUP
 end_by C-c
+end_by SEGV
 echo PASS
