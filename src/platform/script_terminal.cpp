@@ -1,12 +1,14 @@
 #include "platform/script_terminal.h"
 
 void ScriptTerminal::type(std::string_view text) {
-    for (char character : text) script_.emplace_back(1, character);
+    for (char character : text) script_.push_back({std::string(1, character), {}});
 }
 
-void ScriptTerminal::press(const std::string& key) { script_.push_back(key); }
+void ScriptTerminal::press(const std::string& key) { script_.push_back({key, {}}); }
 
-void ScriptTerminal::idle() { script_.emplace_back(); }
+void ScriptTerminal::idle() { script_.push_back({}); }
+
+void ScriptTerminal::check(std::function<void()> inspect) { script_.push_back({{}, std::move(inspect)}); }
 
 void ScriptTerminal::present(const Frame& frame, CursorPosition cursor) {
     lastFrame_ = frame;
@@ -15,12 +17,17 @@ void ScriptTerminal::present(const Frame& frame, CursorPosition cursor) {
 }
 
 std::string ScriptTerminal::readKey(std::chrono::milliseconds) {
+    while (!script_.empty() && script_.front().check) {
+        auto inspect = std::move(script_.front().check);
+        script_.pop_front();
+        inspect();
+    }
     if (script_.empty()) {
         if (++emptyReads_ > emptyReadsBeforeGivingUp) throw ScriptExhausted();
         return {};
     }
     emptyReads_ = 0;
-    std::string key = std::move(script_.front());
+    std::string key = std::move(script_.front().key);
     script_.pop_front();
     return key;
 }

@@ -5,6 +5,7 @@
 // can look at the screen the program was waiting on.
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ public:
     void press(const std::string& key);
     // Queues one wait that passes without a key (a pause runs out, a poll finds nothing).
     void idle();
+    // Queues a check that runs when the program next waits for a key, with
+    // the screen it waits on as lastFrame().
+    void check(std::function<void()> inspect);
 
     void present(const Frame& frame, CursorPosition cursor) override;
     std::string readKey(std::chrono::milliseconds timeout) override;
@@ -36,7 +40,11 @@ public:
 
 private:
     static constexpr int emptyReadsBeforeGivingUp = 200;
-    std::deque<std::string> script_;  // "" stands for one idle wait
+    struct Step {
+        std::string key;  // "" and no check: one idle wait
+        std::function<void()> check;
+    };
+    std::deque<Step> script_;
     Frame lastFrame_{};
     CursorPosition lastCursor_{};
     int emptyReads_ = 0;
