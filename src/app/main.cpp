@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -14,8 +13,7 @@ int main() {
         startUp(program);
         // The closing screen is drawn but never waited on; show it, so that
         // it is the frame kept in the shell.
-        const TextConsole& console = program.console;
-        terminal.present(console.frame(), {console.cursorRow(), std::min(console.cursorColumn(), screenColumns)});
+        program.console.present();
         terminal.keepLastFrame();
         return 0;
     } catch (const ProgramEnd& end) {
