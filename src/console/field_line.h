@@ -1,0 +1,28 @@
+#pragma once
+// Writing one comma-separated line of a data file: texts in double quotes,
+// numbers without blanks, single commas, CR LF.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "console/text_file.h"
+
+// One item of a comma-separated line: a text or a number. The text is only
+// referred to, so an item lives no longer than the call it is made for.
+struct FieldItem {
+    FieldItem(std::string_view textItem) : text(textItem) {}
+    FieldItem(const std::string& textItem) : text(textItem) {}
+    FieldItem(const char* textItem) : text(textItem) {}
+    FieldItem(float numberItem) : isNumber(true), number(numberItem) {}
+    FieldItem(int numberItem) : isNumber(true), number(static_cast<float>(numberItem)) {}
+
+    bool isNumber = false;
+    std::string_view text;
+    float number = 0;
+};
+
+// The line's bytes, CR LF included. A text holding a double quote is written
+// unchanged and cannot be read back as one field.
+std::string formatFieldLine(std::initializer_list<FieldItem> items);
+void writeFieldLine(TextFileWriter& file, std::initializer_list<FieldItem> items);

@@ -1,0 +1,148 @@
+#include "console/field_reader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+
+#include "console/format.h"
+#include "platform/dos_names.h"
+#include "platform/failures.h"
+
+namespace {
+
+constexpr char ctrlZ = 26;
+
+std::string readWholeFile(const std::filesystem::path& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) throw fileFailure(path, errno);
+    std::string content;
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(descriptor);
+            throw fileFailure(path, error);
+        }
+        if (got == 0) break;
+        content.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(descriptor);
+    return content;
+}
+
+// The text a reader delivers: up to the first Ctrl-Z, without code 0.
+std::string readableText(std::string content) {
+    content.erase(std::find(content.begin(), content.end(), ctrlZ), content.end());
+    content.erase(std::remove(content.begin(), content.end(), '\0'), content.end());
+    return content;
+}
+
+// The read position over the text. Outside double quotes an LF is never
+// data: one directly after a CR belongs to that line end, any other is
+// dropped, so the field rules look past every LF there.
+struct Scanner {
+    std::string_view text;
+    std::size_t& position;
+
+    int peekRaw() const { return position < text.size() ? static_cast<unsigned char>(text[position]) : -1; }
+    int peek() {
+        while (peekRaw() == '\n') ++position;
+        return peekRaw();
+    }
+    void skipBlanks() {
+        while (peek() == ' ') ++position;
+    }
+    // A CR and an LF directly after it.
+    void takeLineEnd() {
+        ++position;
+        if (peekRaw() == '\n') ++position;
+    }
+    // After a quoted text or a number: blanks, then one comma or line end.
+    void takeSeparator() {
+        skipBlanks();
+        if (peek() == ',')
+            ++position;
+        else if (peek() == '\r')
+            takeLineEnd();
+    }
+};
+
+void requireInput(const FieldReader& reader) {
+    if (atEnd(reader)) throw FileFailure("Eingabe nach Dateiende", reader.path().string());
+}
+
+std::string quotedField(Scanner& scan) {
+    ++scan.position;  // the opening quote
+    const std::size_t closing = scan.text.find('"', scan.position);
+    const std::size_t end = closing == std::string_view::npos ? scan.text.size() : closing;
+    std::string field(scan.text.substr(scan.position, end - scan.position));
+    scan.position = closing == std::string_view::npos ? end : end + 1;
+    scan.takeSeparator();
+    return field;
+}
+
+std::string unquotedField(Scanner& scan) {
+    std::string field;
+    for (int c = scan.peek(); c != -1 && c != ',' && c != '\r'; c = scan.peek()) {
+        field += static_cast<char>(c);
+        ++scan.position;
+    }
+    if (scan.peek() == ',')
+        ++scan.position;
+    else if (scan.peek() == '\r')
+        scan.takeLineEnd();
+    field.erase(field.find_last_not_of(' ') + 1);
+    return field;
+}
+
+}  // namespace
+
+FieldReader::FieldReader(std::filesystem::path path, std::string text, LineEnds lineEnds)
+    : path_(std::move(path)), text_(readableText(std::move(text))), lineEnds_(lineEnds) {}
+
+FieldReader::FieldReader(const std::filesystem::path& path, LineEnds lineEnds)
+    : FieldReader(path, readWholeFile(path), lineEnds) {}
+
+FieldReader FieldReader::fromText(std::string text, LineEnds lineEnds, std::filesystem::path name) {
+    return FieldReader(std::move(name), std::move(text), lineEnds);
+}
+
+bool atEnd(const FieldReader& reader) { return reader.position_ >= reader.text_.size(); }
+
+std::string readTextField(FieldReader& reader) {
+    requireInput(reader);
+    Scanner scan{reader.text_, reader.position_};
+    scan.skipBlanks();
+    return scan.peek() == '"' ? quotedField(scan) : unquotedField(scan);
+}
+
+float readNumberField(FieldReader& reader) {
+    requireInput(reader);
+    Scanner scan{reader.text_, reader.position_};
+    scan.skipBlanks();
+    std::string field;
+    for (int c = scan.peek(); c != -1 && c != ' ' && c != ',' && c != '\r'; c = scan.peek()) {
+        field += static_cast<char>(c);
+        ++scan.position;
+    }
+    scan.takeSeparator();
+    return parseNumber(field);
+}
+
+std::string readLine(FieldReader& reader) {
+    requireInput(reader);
+    const std::string_view text = reader.text_;
+    std::size_t& position = reader.position_;
+    const std::string_view ends = reader.lineEnds_ == LineEnds::CrLfOrLf ? "\r\n" : "\r";
+    const std::size_t end = std::min(text.find_first_of(ends, position), text.size());
+    std::string line(text.substr(position, end - position));
+    position = end;
+    if (position == text.size()) return line;
+    if (text[position++] == '\r' && position < text.size() && text[position] == '\n') ++position;
+    return line;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Reading a text file field by field (comma-separated lines) or line by line,
+// with the DOS program's rules. The file is read whole when it is opened; its
+// text ends at the physical end or at the first Ctrl-Z (code 26), and
+// characters of code 0 are dropped.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+// What ends a line for readLine. CrLf: only CR (with an LF directly after it),
+// so a file with LF-only line ends reads as one long line. CrLfOrLf: a lone LF
+// ends a line too, for part lists exported with Unix line ends.
+enum class LineEnds { CrLf, CrLfOrLf };
+
+class FieldReader {
+public:
+    // path is the file's real path, already resolved (resolveDosPath). A file
+    // that does not exist fails with "Datei nicht gefunden" or, when its
+    // directory is missing, "Pfad nicht gefunden".
+    explicit FieldReader(const std::filesystem::path& path, LineEnds lineEnds = LineEnds::CrLf);
+    // A reader over text held in memory; name stands for the path in failures.
+    static FieldReader fromText(std::string text, LineEnds lineEnds = LineEnds::CrLf,
+                                std::filesystem::path name = "(text)");
+
+    const std::filesystem::path& path() const { return path_; }
+    LineEnds lineEnds() const { return lineEnds_; }
+
+    friend std::string readTextField(FieldReader& reader);
+    friend float readNumberField(FieldReader& reader);
+    friend std::string readLine(FieldReader& reader);
+    friend bool atEnd(const FieldReader& reader);
+
+private:
+    FieldReader(std::filesystem::path path, std::string text, LineEnds lineEnds);
+
+    std::filesystem::path path_;
+    std::string text_;
+    std::size_t position_ = 0;
+    LineEnds lineEnds_;
+};
+
+// A text field: blanks skipped; in double quotes everything up to the next
+// quote, otherwise up to a comma or CR with trailing blanks removed.
+std::string readTextField(FieldReader& reader);
+// A number field, converted with parseNumber (an empty field gives 0).
+float readNumberField(FieldReader& reader);
+// Everything up to the next line end; nothing trimmed.
+std::string readLine(FieldReader& reader);
+// No character left; consumes nothing.
+bool atEnd(const FieldReader& reader);

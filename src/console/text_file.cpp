@@ -1,0 +1,71 @@
+#include "console/text_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos_names.h"
+
+namespace {
+
+// Reports and lists are small; a buffer of this size makes one or two
+// system calls of almost every file.
+constexpr std::size_t flushThreshold = 64 * 1024;
+
+}  // namespace
+
+TextFileWriter::TextFileWriter(std::filesystem::path path) : path_(std::move(path)) {
+    descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor_ < 0) throw fileFailure(path_, errno);
+}
+
+TextFileWriter::~TextFileWriter() {
+    if (descriptor_ < 0) return;
+    try {
+        close();
+    } catch (...) {
+        // A file left unclosed by a failure elsewhere: that failure is the one
+        // that gets reported.
+    }
+}
+
+void TextFileWriter::write(std::string_view bytes) {
+    for (char byte : bytes) {
+        if (byte == '\r')
+            column_ = 1;
+        else if (static_cast<unsigned char>(byte) >= 32)
+            ++column_;
+    }
+    buffer_.append(bytes);
+    if (buffer_.size() >= flushThreshold) flush();
+}
+
+void TextFileWriter::flush() {
+    std::size_t written = 0;
+    while (written < buffer_.size()) {
+        const ssize_t result = ::write(descriptor_, buffer_.data() + written, buffer_.size() - written);
+        if (result < 0) {
+            if (errno == EINTR) continue;
+            throw fileFailure(path_, errno);
+        }
+        if (result == 0) throw fileFailure(path_, ENOSPC);
+        written += static_cast<std::size_t>(result);
+    }
+    buffer_.clear();
+}
+
+void TextFileWriter::close() {
+    if (descriptor_ < 0) return;
+    const int descriptor = descriptor_;
+    try {
+        flush();
+    } catch (...) {
+        descriptor_ = -1;
+        buffer_.clear();
+        ::close(descriptor);
+        throw;
+    }
+    descriptor_ = -1;
+    if (::close(descriptor) != 0) throw fileFailure(path_, errno);
+}
