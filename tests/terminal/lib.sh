@@ -90,8 +90,11 @@ check_terminal_sane() {
     has_word echo <"$work/stty-after" || fail "echo is off after the program"
     [ "$(pane_format '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
     [ "$(pane_format '#{cursor_flag}')" = 1 ] || fail "cursor still hidden"
-    type_line "clear; stty -a; echo stty-done-\$((6 * 7))"
-    wait_for stty-done-42
+    # A token of its own per check: the shell's screen still shows the
+    # previous check's output until "clear" has run.
+    checks_done=$((${checks_done:-0} + 1))
+    type_line "clear; stty -a; echo stty-done-$checks_done-\$((6 * 7))"
+    wait_for "stty-done-$checks_done-42"
     screen | has_word icanon || fail "icanon is off in the shell"
     screen | has_word echo || fail "echo is off in the shell"
 }
