@@ -38,6 +38,13 @@ std::string goodList() {
     return eagleExport(boardHeader, {boardLine("R1", "1k", "0204/5"), boardLine("R2", "1k", "0204/5")});
 }
 
+struct PartListFlowTest : ProgramTest {
+    void SetUp() override {
+        dir.write("StPL32.txt", settingsLine);
+        dir.write("eagle/good.txt", goodList());
+    }
+};
+
 struct FailureCase {
     const char* what;
     std::function<void(TempDir&)> prepare;
@@ -46,69 +53,76 @@ struct FailureCase {
     std::function<void(TempDir&)> repair;  // before the second run
 };
 
-struct PartListFlowTest : ProgramTest {
-    void SetUp() override {
-        dir.write("StPL32.txt", settingsLine);
-        dir.write("eagle/good.txt", goodList());
-    }
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.what; }
+
+std::function<void(TempDir&)> writeBad(std::string text) {
+    return [text](TempDir& d) { d.write("eagle/bad.txt", text); };
+}
+
+std::function<void(TempDir&)> badHeader(std::string_view header) {
+    return writeBad(eagleExport(header, {"R1       1k             0204/5       rcl        (1 2) R0"}));
+}
+
+const FailureCase failureCases[] = {
+    {"NoPartListInTheDirectory",
+     [](TempDir& d) { fs::rename(d.file("eagle/good.txt"), d.file("eagle/good.dat")); }, "", false,
+     [](TempDir& d) { fs::rename(d.file("eagle/good.dat"), d.file("eagle/good.txt")); }},
+    {"NoSourceDirectory", [](TempDir& d) { fs::rename(d.file("eagle"), d.file("weg")); }, "", false,
+     [](TempDir& d) { fs::rename(d.file("weg"), d.file("eagle")); }},
+    {"NameTypedWithExtension", [](TempDir& d) { d.write("eagle/BOARD.TXT", goodList()); }, "BOARD.TXT", false,
+     nullptr},
+    {"NoExportedLine", writeBad("Partlist\r\n\r\nPart     Value   Package Library\r\n\r\n"), "bad", false, nullptr},
+    {"NoPartLine", writeBad("Partlist\r\n\r\nExported from x.brd\r\n\r\nEAGLE Version 5\r\n"), "bad", false,
+     nullptr},
+    {"HeaderEndsTheFile", writeBad("Exported from x.brd\r\n" + std::string(boardHeader)), "bad", false, nullptr},
+    {"HeaderWithoutValue", badHeader("Part     Wert           Package      Library    Position"), "bad", true, nullptr},
+    {"HeaderWithoutPackage", badHeader("Part     Value          Gehaeuse     Library    Position"), "bad", true,
+     nullptr},
+    {"HeaderWithoutLibrary", badHeader("Part     Value          Package      Bibliothek Position"), "bad", true,
+     nullptr},
+    {"NegativeValueWidth", badHeader("Part     Device Value   Package      Library    Position"), "bad", true,
+     nullptr},
 };
 
-TEST_F(PartListFlowTest, EveryFailureEndsAtTheMainMenuAndTheNextRunWorks) {
-    auto writeBad = [](std::string text) { return [text](TempDir& d) { d.write("eagle/bad.txt", text); }; };
-    auto badHeader = [&](std::string_view header) {
-        return writeBad(eagleExport(header, {"R1       1k             0204/5       rcl        (1 2) R0"}));
-    };
-    const FailureCase cases[] = {
-        {"no part list in the directory", [](TempDir& d) { fs::rename(d.file("eagle/good.txt"), d.file("eagle/good.dat")); },
-         "", false, [](TempDir& d) { fs::rename(d.file("eagle/good.dat"), d.file("eagle/good.txt")); }},
-        {"no source directory", [](TempDir& d) { fs::rename(d.file("eagle"), d.file("weg")); }, "", false,
-         [](TempDir& d) { fs::rename(d.file("weg"), d.file("eagle")); }},
-        {"missing file, name typed with extension", [](TempDir& d) { d.write("eagle/BOARD.TXT", goodList()); },
-         "BOARD.TXT", false, nullptr},
-        {"no Exported line", writeBad("Partlist\r\n\r\nPart     Value   Package Library\r\n\r\n"), "bad", false, nullptr},
-        {"no Part line", writeBad("Partlist\r\n\r\nExported from x.brd\r\n\r\nEAGLE Version 5\r\n"), "bad", false, nullptr},
-        {"header ends the file", writeBad("Exported from x.brd\r\n" + std::string(boardHeader)), "bad", false, nullptr},
-        {"header without Value", badHeader("Part     Wert           Package      Library    Position"), "bad", true, nullptr},
-        {"header without Package", badHeader("Part     Value          Gehaeuse     Library    Position"), "bad", true, nullptr},
-        {"header without Library", badHeader("Part     Value          Package      Bibliothek Position"), "bad", true, nullptr},
-        {"negative value width", badHeader("Part     Device Value   Package      Library    Position"), "bad", true, nullptr},
-    };
-    for (const FailureCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.prepare(dir);
-        const int descriptorsBefore = openDescriptors();
-        terminal.type("s");
-        if (!c.typedName.empty()) terminal.type(c.typedName + "\r");
-        terminal.check([&] {
-            const int row = rowShowing(shown(), failureLine1);
-            ASSERT_NE(row, 0) << "no failure lines";
-            EXPECT_EQ(line(row + 1), failureLine2);
-            if (c.countsFirstPart) {
-                EXPECT_EQ(line(2).substr(64), "Bauteile:  1");
-                EXPECT_EQ(row, 3);  // the line does not fit behind the count: it starts on the next row
-            }
-            if (c.typedName == "BOARD.TXT") {
-                EXPECT_EQ(line(2), "      Quellendatei: EAGLE/BOARD.TX.txt");
-            }
-        });
-        terminal.type(" ");
-        terminal.check([&] {
-            EXPECT_EQ(line(7).substr(0, 26), std::string("       H A U P T - M E N Ü"_dos));
-            EXPECT_EQ(openDescriptors(), descriptorsBefore);
-            EXPECT_EQ(program.console.windowTop(), 1);
-            EXPECT_EQ(program.console.windowBottom(), 25);
-            if (c.repair) c.repair(dir);
-        });
-        terminal.type("sgood\r");
-        terminal.check([&] {
-            EXPECT_EQ(program.parts.count, 2);
-            EXPECT_EQ(program.parts.sourceName, "good");
-        });
-        runProgram();
-        ASSERT_TRUE(terminal.scriptDone());
-        fs::remove(dir.file("eagle/bad.txt"));
-    }
+struct PartListFailureTest : PartListFlowTest, ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(PartListFailureTest, EndsAtTheMainMenuAndTheNextRunWorks) {
+    const FailureCase& c = GetParam();
+    c.prepare(dir);
+    const int descriptorsBefore = openDescriptors();
+    terminal.type("s");
+    if (!c.typedName.empty()) terminal.type(c.typedName + "\r");
+    terminal.check([&] {
+        const int row = rowShowing(shown(), failureLine1);
+        ASSERT_NE(row, 0) << "no failure lines";
+        EXPECT_EQ(line(row + 1), failureLine2);
+        if (c.countsFirstPart) {
+            EXPECT_EQ(line(2).substr(64), "Bauteile:  1");
+            EXPECT_EQ(row, 3);  // the line does not fit behind the count: it starts on the next row
+        }
+        if (c.typedName == "BOARD.TXT") {
+            EXPECT_EQ(line(2), "      Quellendatei: EAGLE/BOARD.TX.txt");
+        }
+    });
+    terminal.type(" ");
+    terminal.check([&] {
+        EXPECT_EQ(line(7).substr(0, 26), std::string("       H A U P T - M E N Ü"_dos));
+        EXPECT_EQ(openDescriptors(), descriptorsBefore);
+        EXPECT_EQ(program.console.windowTop(), 1);
+        EXPECT_EQ(program.console.windowBottom(), 25);
+        if (c.repair) c.repair(dir);
+    });
+    terminal.type("sgood\r");
+    terminal.check([&] {
+        EXPECT_EQ(program.parts.count, 2);
+        EXPECT_EQ(program.parts.sourceName, "good");
+    });
+    runProgram();
+    EXPECT_TRUE(terminal.scriptDone());
 }
+
+INSTANTIATE_TEST_SUITE_P(Reader, PartListFailureTest, ::testing::ValuesIn(failureCases),
+                         [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.what; });
 
 TEST_F(PartListFlowTest, NoNameGoesBackToTheMainMenu) {
     terminal.type("s\r");
