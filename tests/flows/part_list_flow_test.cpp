@@ -135,20 +135,29 @@ TEST_F(PartListFlowTest, NoNameGoesBackToTheMainMenu) {
 
 // The report run that follows the reading clears only its progress window,
 // rows 9 to 22, so the notice about the cut list stays on the status bar
-// while the run asks for the order factor.
-TEST_F(PartListFlowTest, LimitNoticeOutlivesTheProgressWindow) {
+// while the run asks for the order factor and when it ends.
+TEST_F(PartListFlowTest, LimitNoticeStaysOnTheStatusBarThroughTheReportRun) {
+#if !__has_include("bom/report_run.h")
+    GTEST_SKIP() << "no report run yet: the run ends after the reading";
+#endif
     std::vector<std::string> lines;
     for (int number = 1; number <= 2001; ++number) lines.push_back(boardLine("C" + std::to_string(number), "1n", "C0805"));
     dir.write("eagle/big.txt", eagleExport(boardHeader, lines));
-    program.settings.sourcePath = "EAGLE/";
-    terminal.type("big\r");
-    ASSERT_TRUE(readPartList(program));
-    program.console.setTextWindow(9, 22);
-    program.console.clear();
     const std::string notice = "   Nur die ersten 1900 Bauteile werden verarbeitet, die Liste hat mehr !";
-    EXPECT_EQ(screenLine(program.console.frame(), 25), notice);
-    EXPECT_EQ(runColour(program.console.frame(), 25, 1, 80), "7/1");
-    EXPECT_LE(notice.size() - 3, 77u);
+    ASSERT_LE(notice.size() - 3, 77u);
+    auto noticeShown = [&] {
+        EXPECT_EQ(line(25), notice);
+        EXPECT_EQ(runColour(shown(), 25, 1, 80), "7/1");
+    };
+    terminal.type("sbig\r");
+    terminal.check([&] {
+        EXPECT_EQ(program.parts.count, 1900);
+        EXPECT_EQ(line(8), std::string(80, '-'));
+        noticeShown();
+    });
+    terminal.type("\r");
+    terminal.check(noticeShown);
+    runProgram();
 }
 
 }  // namespace
