@@ -4,12 +4,14 @@
 #include "console/codepage.h"
 #include "console/frame.h"
 #include "platform/failures.h"
+#include "settings/settings_screen.h"
 
 namespace {
 
 Screen run(Program& program, Screen screen) {
     switch (screen) {
         case Screen::MainMenu: return runMainMenu(program);
+        case Screen::Settings: return showSettingsScreen(program);
         case Screen::End: return Screen::End;
         default: return Screen::MainMenu;  // screens still to come
     }

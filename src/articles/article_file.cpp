@@ -1,0 +1,183 @@
+#include "articles/article_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/dos_names.h"
+
+namespace {
+
+struct TextField {
+    std::string ArticleRecord::*member;
+    std::size_t offset;
+    std::size_t width;
+};
+
+struct SingleField {
+    float ArticleRecord::*member;
+    std::size_t offset;
+};
+
+// The byte layout of a record, in one place for writing and reading.
+constexpr TextField textFields[] = {
+    {&ArticleRecord::articleNumber, 0, 13},   {&ArticleRecord::package1, 13, 14},
+    {&ArticleRecord::package2, 27, 14},       {&ArticleRecord::value1, 41, 14},
+    {&ArticleRecord::value2, 55, 14},         {&ArticleRecord::description1, 69, 30},
+    {&ArticleRecord::description2, 99, 30},   {&ArticleRecord::tag, 129, 4},
+    {&ArticleRecord::supplier1, 137, 15},     {&ArticleRecord::orderNumber1, 152, 15},
+    {&ArticleRecord::supplier2, 171, 15},     {&ArticleRecord::orderNumber2, 186, 15},
+    {&ArticleRecord::supplier3, 205, 15},     {&ArticleRecord::orderNumber3, 220, 15},
+    {&ArticleRecord::location, 243, 5},       {&ArticleRecord::changeDate, 250, 8},
+};
+
+constexpr SingleField singleFields[] = {
+    {&ArticleRecord::assemblyPrice, 133}, {&ArticleRecord::price1, 167}, {&ArticleRecord::price2, 201},
+    {&ArticleRecord::price3, 235},        {&ArticleRecord::quantity, 239},
+};
+
+constexpr std::size_t rZahlOffset = 248;
+constexpr std::size_t tagOffset = 129;
+
+void putLittleEndian(char* out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t getLittleEndian(const char* in, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i) value |= std::uint32_t{static_cast<unsigned char>(in[i])} << (8 * i);
+    return value;
+}
+
+off_t recordOffset(int n) { return static_cast<off_t>(n - 1) * static_cast<off_t>(articleRecordSize); }
+
+void requireRecordNumber(int n, int highest, const char* operation) {
+    if (n < 1 || n > highest)
+        throw std::out_of_range(std::string(operation) + ": record " + std::to_string(n) + " of " +
+                                std::to_string(highest));
+}
+
+// Reads exactly size bytes at offset; a file that ends early is an I/O fault.
+void readExactly(const ArticleFile& file, char* out, std::size_t size, off_t offset) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(file.fd, out + done, size - done, offset + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw fileFailure(file.path, errno);
+        if (got == 0) throw fileFailure(file.path, EIO);
+        done += static_cast<std::size_t>(got);
+    }
+}
+
+}  // namespace
+
+ArticleRecord blankArticle() {
+    ArticleRecord record;
+    for (const TextField& field : textFields) record.*field.member = std::string(field.width, ' ');
+    return record;
+}
+
+ArticleBytes encodeArticle(const ArticleRecord& record) {
+    ArticleBytes bytes;
+    bytes.fill(' ');
+    for (const TextField& field : textFields) {
+        const std::string& text = record.*field.member;
+        text.copy(bytes.data() + field.offset, field.width);
+    }
+    for (const SingleField& field : singleFields)
+        putLittleEndian(bytes.data() + field.offset, std::bit_cast<std::uint32_t>(record.*field.member), 4);
+    putLittleEndian(bytes.data() + rZahlOffset, static_cast<std::uint16_t>(record.rZahl), 2);
+    return bytes;
+}
+
+ArticleRecord decodeArticle(std::span<const char, articleRecordSize> bytes) {
+    ArticleRecord record;
+    for (const TextField& field : textFields) (record.*field.member).assign(bytes.data() + field.offset, field.width);
+    for (const SingleField& field : singleFields)
+        record.*field.member = std::bit_cast<float>(getLittleEndian(bytes.data() + field.offset, 4));
+    record.rZahl = static_cast<std::int16_t>(getLittleEndian(bytes.data() + rZahlOffset, 2));
+    return record;
+}
+
+ArticleFile::ArticleFile(int descriptor, std::filesystem::path filePath, int recordCount)
+    : fd(descriptor), path(std::move(filePath)), count(recordCount) {}
+
+ArticleFile::ArticleFile(ArticleFile&& other) noexcept
+    : fd(std::exchange(other.fd, -1)), path(std::move(other.path)), count(other.count) {}
+
+ArticleFile& ArticleFile::operator=(ArticleFile&& other) noexcept {
+    if (this != &other) {
+        closeArticleFile(*this);
+        fd = std::exchange(other.fd, -1);
+        path = std::move(other.path);
+        count = other.count;
+    }
+    return *this;
+}
+
+ArticleFile::~ArticleFile() { closeArticleFile(*this); }
+
+ArticleFile openArticleFile(const std::filesystem::path& workDir) {
+    std::filesystem::path path = resolveDosPath(workDir, articleFileName);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) throw fileFailure(path, errno);
+    ArticleFile file(fd, std::move(path), 0);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) throw fileFailure(file.path, errno);
+    const auto records = static_cast<std::uintmax_t>(status.st_size) / articleRecordSize;
+    if (records > static_cast<std::uintmax_t>(INT32_MAX / 4)) throw fileFailure(file.path, EFBIG);
+    file.count = static_cast<int>(records);
+    return file;
+}
+
+int articleCount(const ArticleFile& file) { return file.count; }
+
+void readArticle(ArticleFile& file, int n, ArticleRecord& buffer) {
+    requireRecordNumber(n, file.count, "readArticle");
+    ArticleBytes bytes;
+    readExactly(file, bytes.data(), bytes.size(), recordOffset(n));
+    buffer = decodeArticle(bytes);
+}
+
+void writeArticle(ArticleFile& file, int n, const ArticleRecord& buffer) {
+    requireRecordNumber(n, file.count + 1, "writeArticle");
+    ArticleBytes bytes = encodeArticle(buffer);
+    articleTag.copy(bytes.data() + tagOffset, articleTag.size());
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::pwrite(file.fd, bytes.data() + done, bytes.size() - done,
+                                     recordOffset(n) + static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) throw fileFailure(file.path, put < 0 ? errno : EIO);
+        done += static_cast<std::size_t>(put);
+    }
+    if (::fdatasync(file.fd) != 0) throw fileFailure(file.path, errno);
+    if (n > file.count) file.count = n;
+}
+
+void closeArticleFile(ArticleFile& file) {
+    if (file.fd >= 0) ::close(file.fd);
+    file.fd = -1;
+}
+
+ArticleImage readAllArticles(ArticleFile& file) {
+    ArticleImage image;
+    image.count = file.count;
+    image.bytes.resize(static_cast<std::size_t>(file.count) * articleRecordSize);
+    readExactly(file, image.bytes.data(), image.bytes.size(), 0);
+    return image;
+}
+
+std::span<const char, articleRecordSize> imageRecordBytes(const ArticleImage& image, int n) {
+    requireRecordNumber(n, image.count, "imageRecordBytes");
+    return std::span<const char, articleRecordSize>(
+        image.bytes.data() + static_cast<std::size_t>(n - 1) * articleRecordSize, articleRecordSize);
+}
+
+ArticleRecord imageArticle(const ArticleImage& image, int n) { return decodeArticle(imageRecordBytes(image, n)); }

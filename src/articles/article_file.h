@@ -1,0 +1,71 @@
+#pragma once
+// The article file "StArti32.txt": fixed 258-byte records, numbered from 1,
+// no header. Every record is written whole with one positioned write and is
+// on disk before the operation goes on, so a crash never leaves half a record.
+
+#include <array>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "articles/article_record.h"
+
+inline constexpr std::string_view articleFileName = "StArti32.txt";
+inline constexpr std::string_view articleTag = "ST29";
+
+using ArticleBytes = std::array<char, articleRecordSize>;
+
+// Every text blank at its full width, every number 0: the record buffer at
+// program start.
+ArticleRecord blankArticle();
+
+// The 258 stored bytes: texts cut or blank-filled to their width, numbers as
+// little-endian IEEE single and int16. The tag is stored as the record holds it.
+ArticleBytes encodeArticle(const ArticleRecord& record);
+
+// The record as stored: texts at full width, trailing blanks kept.
+ArticleRecord decodeArticle(std::span<const char, articleRecordSize> bytes);
+
+// An open article file. Closing happens when the object goes out of scope
+// (or earlier through closeArticleFile), on every path out of an operation.
+struct ArticleFile {
+    ArticleFile() = default;
+    ArticleFile(int descriptor, std::filesystem::path filePath, int recordCount);
+    ArticleFile(ArticleFile&& other) noexcept;
+    ArticleFile& operator=(ArticleFile&& other) noexcept;
+    ArticleFile(const ArticleFile&) = delete;
+    ArticleFile& operator=(const ArticleFile&) = delete;
+    ~ArticleFile();
+
+    int fd = -1;
+    std::filesystem::path path;
+    int count = 0;  // whole records; grows when a record is appended
+};
+
+// Opens "StArti32.txt" in workDir (found without regard to letter case) for
+// reading and writing; a missing file is created empty with that spelling.
+ArticleFile openArticleFile(const std::filesystem::path& workDir);
+
+// The whole records in the file when it was opened, plus those appended since.
+int articleCount(const ArticleFile& file);
+
+// Copies record n (1 ... count) into buffer.
+void readArticle(ArticleFile& file, int n, ArticleRecord& buffer);
+
+// Stores buffer as record n (1 ... count + 1; count + 1 appends, over a partial
+// tail if there is one), always with the tag "ST29", and flushes it to disk.
+void writeArticle(ArticleFile& file, int n, const ArticleRecord& buffer);
+
+void closeArticleFile(ArticleFile& file);
+
+// All whole records of the file, read at once, as stored.
+struct ArticleImage {
+    std::string bytes;  // count * 258 bytes
+    int count = 0;
+};
+ArticleImage readAllArticles(ArticleFile& file);
+
+// The stored bytes of record n (1 ... count) of an image.
+std::span<const char, articleRecordSize> imageRecordBytes(const ArticleImage& image, int n);
+ArticleRecord imageArticle(const ArticleImage& image, int n);
