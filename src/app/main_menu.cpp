@@ -2,6 +2,7 @@
 
 #include "console/codepage.h"
 #include "console/frame.h"
+#include "platform/failures.h"
 #include "platform/keys.h"
 #include "settings/settings_file.h"
 
@@ -109,7 +110,14 @@ void toGermanDate(const Program& program, std::string& date) {
 void startUp(Program& program) {
     program.parts.entries.assign(PartTable::capacity, PartEntry{});
     toGermanDate(program, program.today);
-    program.settings = loadSettings(program.workDir, program.startupNotice);
+    try {
+        program.settings = loadSettings(program.workDir, program.startupNotice);
+    } catch (const FileFailure&) {
+        // A settings file that exists but cannot be read must not keep the
+        // program from starting: it runs on the defaults and says so.
+        program.settings = Settings{};
+        program.startupNotice = "StPL32.txt nicht lesbar - Programm startet mit Standardeinstellungen";
+    }
     runScreens(program);
     showExitScreen(program);
 }

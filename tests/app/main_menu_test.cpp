@@ -1,0 +1,123 @@
+#include "app/main_menu.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "console/codepage.h"
+#include "platform/keys.h"
+#include "support/program_fixture.h"
+
+namespace {
+
+constexpr std::string_view settingsLine =
+    "\"C:\\EA_PART\\\",\"\",\"\",60,\"\",\"N\",\"\",\"Kopf\",\"J\",\"\",0,\"\",\"\"\r\n";
+
+struct MainMenuTest : ProgramTest {
+    void SetUp() override { dir.write("StPL32.txt", settingsLine); }
+};
+
+TEST_F(MainMenuTest, DrawsEveryRowWithItsColours) {
+    runProgram();
+    EXPECT_EQ(line(7), std::string("       H A U P T - M E N Ü            Programm Einstellungen"_dos));
+    EXPECT_EQ(line(8), "");
+    EXPECT_EQ(line(9), std::string("       Artikel..(<┘) Zu- Abgang       Quellenpfad  C:\\EA_PART\\"_dos));
+    EXPECT_EQ(line(10), std::string("       Stückliste(n) erstellen"_dos));
+    EXPECT_EQ(line(11), "       Programm Einstellungen         Art-Nr.Suche J");
+    EXPECT_EQ(line(12), "");
+    EXPECT_EQ(line(13), "       Ende");
+    EXPECT_EQ(line(20), std::string("       Bitte mit einer Taste wählen !"_dos));
+    EXPECT_EQ(line(2).substr(0, 20), std::string(" V3.2  Stücklisten m"_dos));
+
+    const std::string plain(80, '.');
+    EXPECT_EQ(colourMap(shown(), 7), plain);
+    EXPECT_EQ(colourMap(shown(), 9), "......." "Y" "............" "YY" "............................." "GGGGGGGGGGG"
+                                     "..................");
+    EXPECT_EQ(colourMap(shown(), 10), "......." "Y" + std::string(72, '.'));
+    EXPECT_EQ(colourMap(shown(), 11), "......." "Y" "......................................" "Y" "...." "G"
+                                      "............................");
+    EXPECT_EQ(colourMap(shown(), 13), "......." "Y" + std::string(72, '.'));
+    EXPECT_EQ(runColour(shown(), 20, 1, 80), "14/1");
+    EXPECT_EQ(runColour(shown(), 2, 1, 80), "14/1");
+    EXPECT_EQ(screenRow(shown(), 1), std::string(80, ' '));
+}
+
+TEST_F(MainMenuTest, UTogglesTheSwitchInMemoryOnly) {
+    terminal.type("u");
+    terminal.check([&] {
+        EXPECT_EQ(line(11), "       Programm Einstellungen         Art-Nr.Suche N");
+        EXPECT_EQ(colourMap(shown(), 11)[51], 'G');
+    });
+    terminal.type("U");
+    terminal.check([&] { EXPECT_EQ(line(11), "       Programm Einstellungen         Art-Nr.Suche J"); });
+    terminal.type("ue");
+    runProgram();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(program.settings.articleNumberSearch, "N");
+    EXPECT_EQ(dir.read("StPL32.txt"), settingsLine);
+}
+
+TEST_F(MainMenuTest, USwitchOtherThanJOrNStaysAndTheMenuIsNotRedrawn) {
+    dir.write("StPL32.txt", "\"./\",\"\",\"\",60,\"\",\"N\",\"\",\"\",\"X\",\"\",0,\"\",\"\"\r\n");
+    terminal.check([&] {
+        program.console.moveTo(15, 1);
+        program.console.write("marker");  // a redraw would clear it
+    });
+    terminal.type("u");
+    terminal.check([&] { EXPECT_EQ(line(15), "marker"); });
+    runProgram();
+    EXPECT_EQ(program.settings.articleNumberSearch, "X");
+}
+
+TEST_F(MainMenuTest, ExtendedKeysAndUnknownKeysAreIgnored) {
+    terminal.press(keys::f1);
+    terminal.press(keys::up);
+    terminal.type("x7 ");
+    runProgram();
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(line(13), "       Ende");
+}
+
+TEST_F(MainMenuTest, EndKeysShowTheClosingScreen) {
+    for (const std::string& key : {std::string("e"), std::string("E"), keys::backspace, keys::escape}) {
+        ScriptTerminal endTerminal;
+        Program endProgram(endTerminal, fixedClock(2006, 6, 24), dir.path);
+        endTerminal.press(key);
+        startUp(endProgram);
+        const Frame& frame = endProgram.console.frame();
+        EXPECT_EQ(screenLine(frame, 10),
+                  std::string("       Vielen Dank für den Einsatz des Stücklisten Programmes !"_dos));
+        EXPECT_EQ(cellColour(frame, 10, 8), "7/0");
+        EXPECT_EQ(runColour(frame, 2, 1, 80), "10/1");
+        EXPECT_EQ(screenLine(frame, 7), "");
+    }
+}
+
+TEST_F(MainMenuTest, StartUpTakesTodaysDateInGermanForm) {
+    runProgram();
+    EXPECT_EQ(program.today, "24.06.2006");
+    EXPECT_EQ(static_cast<int>(program.parts.entries.size()), PartTable::capacity);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramTest, MissingSettingsFileStartsWithDefaultsAndSaysSoOnce) {
+    terminal.check([&] {
+        EXPECT_EQ(line(25), "   StPL32.txt fehlt - Programm startet mit Standardeinstellungen");
+        EXPECT_THAT(line(9), ::testing::EndsWith("Quellenpfad  ./"));
+    });
+    terminal.type("u");
+    terminal.check([&] { EXPECT_EQ(line(25), ""); });
+    runProgram();
+    EXPECT_FALSE(dir.exists("StPL32.txt"));
+}
+
+TEST_F(ProgramTest, UnreadableSettingsFileStartsWithDefaults) {
+    std::filesystem::create_directory(dir.file("StPL32.txt"));  // a directory cannot be read as a file
+    terminal.check([&] { EXPECT_EQ(line(25).substr(0, 22), "   StPL32.txt nicht le"); });
+    runProgram();
+    EXPECT_EQ(program.settings.linesPerPage, 60);
+}
+
+}  // namespace
