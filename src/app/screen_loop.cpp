@@ -1,8 +1,10 @@
 #include "app/screen_loop.h"
 
 #include "app/main_menu.h"
+#include "bom/bom_run.h"
 #include "console/codepage.h"
 #include "console/frame.h"
+#include "console/text_writer.h"
 #include "platform/failures.h"
 #include "settings/settings_screen.h"
 
@@ -12,6 +14,7 @@ Screen run(Program& program, Screen screen) {
     switch (screen) {
         case Screen::MainMenu: return runMainMenu(program);
         case Screen::Settings: return showSettingsScreen(program);
+        case Screen::BomRun: return runBillOfMaterials(program);
         case Screen::End: return Screen::End;
         default: return Screen::MainMenu;  // screens still to come
     }
@@ -21,8 +24,11 @@ Screen run(Program& program, Screen screen) {
 
 void showFailure(Program& program) {
     TextConsole& console = program.console;
-    console.writeLine(" Es kann laut Pfadangabe, in Programm Einstellungen, keine mögliche"_dos);
-    console.write(" Quelldatei gefunden werden.");
+    // Print items: a line that does not fit behind the cursor starts on the
+    // next row instead of breaking in the middle of a word.
+    printText(console, " Es kann laut Pfadangabe, in Programm Einstellungen, keine mögliche"_dos);
+    endLine(console);
+    printText(console, " Quelldatei gefunden werden.");
     waitForKey(console);
     console.resetTextWindow();
     console.setColour(7, 0);

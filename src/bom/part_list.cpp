@@ -1,0 +1,187 @@
+#include "bom/part_list.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "bom/source_listing.h"
+#include "console/codepage.h"
+#include "console/field_reader.h"
+#include "console/frame.h"
+#include "console/prompt.h"
+#include "console/text_ops.h"
+#include "console/text_writer.h"
+#include "platform/dos_names.h"
+#include "platform/failures.h"
+
+namespace {
+
+constexpr std::size_t typedNameLength = 8;
+
+// What the DOS program's string functions said when a cut got a column of 0
+// or a negative width from a header without the headings it needs.
+FileFailure unusableLayout(const FieldReader& reader) {
+    return {std::string("Unzulässiger Funktionsaufruf"_dos), reader.path().string()};
+}
+
+std::string leftPart(const FieldReader& reader, std::string_view line, int width) {
+    if (width < 0) throw unusableLayout(reader);
+    return leftText(line, static_cast<std::size_t>(width));
+}
+
+std::string middlePart(const FieldReader& reader, std::string_view line, int start, int width) {
+    if (start < 1 || width < 0) throw unusableLayout(reader);
+    return middleText(line, static_cast<std::size_t>(start), static_cast<std::size_t>(width));
+}
+
+void blankRows(TextConsole& console, int first, int last) {
+    for (int row = first; row <= last; ++row) {
+        console.moveTo(row, 1);
+        console.write(std::string(screenColumns, ' '));
+    }
+}
+
+// Lists the part lists and asks for one; "" when the user names none.
+std::string chooseSourceFile(Program& program) {
+    TextConsole& console = program.console;
+    const std::string pattern = program.settings.sourcePath + "*.TXT";
+    const DirectoryListing listing = listDosDirectory(program.workDir, pattern);
+    showSourceListing(console, pattern, listing);
+    if (listing.names.empty()) throw FileFailure("Datei nicht gefunden", (listing.directory / "*.TXT").string());
+    console.moveTo(4, 1);
+    console.write(std::string(21, ' '));
+    showMessage(console, "Bitte nur Dateienname (max 8 Zeichen) ");
+    return askSourceFile(console);
+}
+
+void showSourceName(TextConsole& console, std::string_view fileName) {
+    console.clear();
+    console.moveTo(2, 7);
+    console.setColour(7, 0);
+    console.write("Quellendatei: ");
+    console.setColour(14, 0);
+    console.write(fileName);
+    console.setColour(7, 0);
+}
+
+// The next line that begins with prefix; the lines before it are skipped.
+std::string lineStartingWith(FieldReader& reader, std::string_view prefix) {
+    for (;;) {
+        if (atEnd(reader)) throw FileFailure("Eingabe nach Dateiende", reader.path().string());
+        std::string line = readLine(reader);
+        if (line.starts_with(prefix)) return line;
+    }
+}
+
+void showPartCount(TextConsole& console, int count) {
+    console.moveTo(2, 75);
+    console.write("    ");
+    console.moveTo(2, 65);
+    console.write("Bauteile: ");
+    console.moveTo(2, 75);
+    printNumber(console, static_cast<float>(count));
+}
+
+PartEntry cutPartLine(TextConsole& console, const FieldReader& reader, std::string_view line,
+                      const PartListColumns& columns) {
+    PartEntry entry;
+    entry.name = fitField(trimBlanks(leftPart(reader, line, columns.nameWidth), Trim::Right), 9);
+    entry.value = trimBlanks(middlePart(reader, line, columns.valueColumn, columns.valueWidth), Trim::Right);
+    if (entry.value.empty()) entry.value = askMissingValue(console, entry.name);
+    entry.package =
+        trimBlanks(middlePart(reader, line, columns.packageColumn, columns.packageWidth), Trim::Right);
+    ansiToOem(entry.value);
+    ansiToOem(entry.package);
+    return entry;
+}
+
+void readParts(Program& program, FieldReader& reader, const PartListColumns& columns) {
+    PartTable& parts = program.parts;
+    while (!atEnd(reader) && parts.count < PartTable::capacity) {
+        const std::string line = readLine(reader);
+        ++parts.count;
+        showPartCount(program.console, parts.count);
+        parts.part(parts.count) = cutPartLine(program.console, reader, line, columns);
+    }
+    // The table holds no more; a list that silently lacks parts would be a
+    // wrong bill of materials.
+    if (!atEnd(reader))
+        showMessage(program.console, "Nur die ersten 1900 Bauteile werden verarbeitet, die Liste hat mehr !");
+}
+
+}  // namespace
+
+PartListColumns findColumns(std::string_view headerLine) {
+    PartListColumns columns;
+    columns.valueColumn = findText(headerLine, "Value");
+    columns.deviceColumn = findText(headerLine, "Device");
+    columns.packageColumn = findText(headerLine, "Package");
+    columns.libraryColumn = findText(headerLine, "Library");
+    columns.nameWidth = columns.valueColumn - 1;
+    const int valueEnd = columns.deviceColumn != 0 ? columns.deviceColumn : columns.packageColumn;
+    columns.valueWidth = valueEnd - columns.valueColumn - 1;
+    columns.packageWidth = columns.libraryColumn - columns.packageColumn - 1;
+    return columns;
+}
+
+bool readPartList(Program& program) {
+    TextConsole& console = program.console;
+    program.orderFactor = 0;
+    console.writeLine();
+    blankRows(console, 5, 20);
+    const std::string name = chooseSourceFile(program);
+    if (name.empty()) return false;
+
+    const std::string fileName = program.settings.sourcePath + name + ".txt";
+    showSourceName(console, fileName);
+    // EAGLE on Linux and macOS writes LF line ends; CR LF stays one line end.
+    FieldReader reader(resolveDosPath(program.workDir, fileName), LineEnds::CrLfOrLf);
+
+    PartTable& parts = program.parts;
+    if (parts.entries.size() < PartTable::capacity) parts.entries.resize(PartTable::capacity);
+    parts.count = 0;
+    parts.sourceName = name;
+    parts.exportLine = trimBlanks(lineStartingWith(reader, "Exported "), Trim::Right);
+    const PartListColumns columns = findColumns(lineStartingWith(reader, "Part "));
+    readLine(reader);  // the line under the header
+    readParts(program, reader, columns);
+    return true;
+}
+
+std::string askSourceFile(TextConsole& console) {
+    const std::string answer = promptText(console, " Quell-Datei -> ", PromptForm::NewLine);
+    return trimBlanks(leftText(answer, typedNameLength), Trim::Right);
+}
+
+std::string askMissingValue(TextConsole& console, std::string_view partName) {
+    const std::string blanks(48, ' ');
+    console.moveTo(4, 7);
+    console.write(blanks);
+    console.moveTo(5, 7);
+    console.write(blanks);
+    console.moveTo(4, 7);
+    console.write("Bauteil " + std::string(partName) + " ohne Value !");
+    console.moveTo(5, 7);
+    return promptText(console, "Value eingeben ? ", PromptForm::NewLine);
+}
+
+void ansiToOem(std::string& text) {
+    static constexpr std::array<std::pair<unsigned char, unsigned char>, 8> windowsToDos{{
+        {0xB5, 0xE6},  // µ
+        {0xE4, 0x84},  // ä
+        {0xF6, 0x94},  // ö
+        {0xFC, 0x81},  // ü
+        {0xC4, 0x8E},  // Ä
+        {0xD6, 0x99},  // Ö
+        {0xB0, 0xA7},  // ° (turned back into 0xB0 when the lists are finished)
+        {0xDC, 0x9A},  // Ü
+    }};
+    std::string converted = trimBlanks(text);
+    converted.erase(std::min(converted.find('@'), converted.size()));
+    for (char& c : converted) {
+        const auto found = std::find_if(windowsToDos.begin(), windowsToDos.end(),
+                                        [c](const auto& pair) { return pair.first == static_cast<unsigned char>(c); });
+        if (found != windowsToDos.end()) c = static_cast<char>(found->second);
+    }
+    text = std::move(converted);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Reading an EAGLE part-list export into the PartTable: the choice of the
+// file in the source directory, the column layout from the header line, one
+// PartEntry per part line, values and packages turned from Windows-1252 into
+// the DOS code page.
+
+#include <string>
+#include <string_view>
+
+#include "app/program.h"
+#include "console/text_console.h"
+
+// Character positions (from 1; 0 when the heading is missing) found in the
+// header line, and the widths of the columns taken from a part line. Each
+// width leaves out the blank in front of the next column.
+struct PartListColumns {
+    int valueColumn = 0;
+    int deviceColumn = 0;
+    int packageColumn = 0;
+    int libraryColumn = 0;
+    int nameWidth = 0;
+    int valueWidth = 0;
+    int packageWidth = 0;
+};
+
+// The layout of a header line ("Part     Value ..."). Boards have no Device
+// column; the value then runs up to the package.
+PartListColumns findColumns(std::string_view headerLine);
+
+// Lets the user choose a part list of the source directory and reads it into
+// program.parts. False when no name was given: nothing was read and the
+// main menu comes next. Every failure (no part list in the directory, a file
+// that is missing or is no export, a header that gives no usable layout) is
+// a FileFailure; no file stays open. A list of more than 1900 parts is read
+// up to the 1900th and the status bar says so.
+bool readPartList(Program& program);
+
+// " Quell-Datei -> " at the cursor; the first 8 characters of the answer
+// without trailing blanks ("" for no answer).
+std::string askSourceFile(TextConsole& console);
+
+// Asks at rows 4 and 5 for the value of the part partName (its 9-character
+// name field); whatever is typed, also nothing, is the answer.
+std::string askMissingValue(TextConsole& console, std::string_view partName);
+
+// A value or package from the export: blanks at both ends removed, cut at
+// the first '@', the Windows umlauts, 'µ' and '°' turned into DOS codes.
+void ansiToOem(std::string& text);
