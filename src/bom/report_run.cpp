@@ -4,6 +4,7 @@
 #include <string>
 
 #include "articles/article_index.h"
+#include "bom/finishing.h"
 #include "console/codepage.h"
 #include "console/frame.h"
 #include "console/prompt.h"
@@ -92,21 +93,25 @@ void writeGroups(Program& program, ReportState& state) {
 
 // The lists are written in the DOS code page; the finished lists carry
 // Windows-1252 for the programs they are imported into.
-void convertLists(Program& program, const ReportListPaths& paths) {
-    // FINISHING: oemToAnsiFile(program, paths.placement / order / excel), in
-    // this order, once the conversion has landed.
-    (void)program;
-    (void)paths;
+void convertLists(Program& program, const ReportListNames& names) {
+    oemToAnsiFile(program, names.placement);
+    oemToAnsiFile(program, names.order);
+    oemToAnsiFile(program, names.excel);
 }
 
 }  // namespace
 
-ReportListPaths reportListPaths(const Program& program) {
+ReportListNames reportListNames(const Program& program) {
     const std::string& typed = program.parts.sourceName;
     const std::string base = typed.size() >= 7 ? typed.substr(0, 6) : typed;
     const std::string stem = program.settings.sourcePath + base;
-    return {programPath(program, stem + "_1.TXT"), programPath(program, stem + "_2.TXT"),
-            programPath(program, stem + "_3.TXT")};
+    return {stem + "_1.TXT", stem + "_2.TXT", stem + "_3.TXT"};
+}
+
+ReportListPaths reportListPaths(const Program& program) {
+    const ReportListNames names = reportListNames(program);
+    return {programPath(program, names.placement), programPath(program, names.order),
+            programPath(program, names.excel)};
 }
 
 void askOrderFactor(Program& program) {
@@ -136,9 +141,9 @@ void askOrderFactor(Program& program) {
 void runReport(Program& program) {
     TextConsole& console = program.console;
     drawProgressWindow(console);
-    const ReportListPaths paths = reportListPaths(program);
+    const ReportListNames names = reportListNames(program);
     {
-        ReportState state(paths, console,
+        ReportState state(reportListPaths(program), console,
                           {program.settings.reportHeader, program.parts.exportLine, program.settings.linesPerPage});
         clearHandledMarks(program.parts);
         writePlacementHeader(state);
@@ -153,5 +158,5 @@ void runReport(Program& program) {
     console.moveTo(23, 5);
     console.write("  Stückliste erstellt !  "_dos);
     waitForKey(console);
-    convertLists(program, paths);
+    convertLists(program, names);
 }

@@ -4,6 +4,8 @@
 // appearance, looks each group up in the article file and writes the three
 // lists next to the part list.
 
+#include <string>
+
 #include "app/program.h"
 #include "bom/report_writer.h"
 
@@ -16,7 +18,15 @@ void runReport(Program& program);
 // search is switched on with a warning.
 void askOrderFactor(Program& program);
 
-// The three lists of the part list the user chose: sourcePath + base name +
-// "_1.TXT" / "_2.TXT" / "_3.TXT", the base name being the typed name cut to 6
-// characters when it has 7 or more.
+// The DOS names of the three lists of the part list the user chose:
+// sourcePath + base name + "_1.TXT" / "_2.TXT" / "_3.TXT", the base name
+// being the typed name cut to 6 characters when it has 7 or more.
+struct ReportListNames {
+    std::string placement;
+    std::string order;
+    std::string excel;
+};
+ReportListNames reportListNames(const Program& program);
+
+// Where those names are found (without regard to letter case) or created.
 ReportListPaths reportListPaths(const Program& program);

@@ -88,6 +88,20 @@ struct ReportTest : ProgramTest {
     std::string excel() const { return dir.read("NETZ_3.TXT"); }
 };
 
+// A finished list's text in Windows-1252, written in the test as UTF-8
+// (characters up to U+00FF only).
+inline std::string windows1252(std::string_view utf8) {
+    std::string bytes;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead >= 0xC2 && lead <= 0xC3 && i + 1 < utf8.size())
+            bytes += static_cast<char>(((lead & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+        else
+            bytes += utf8[i];
+    }
+    return bytes;
+}
+
 // The lines of a list file, each without its CR LF.
 inline std::vector<std::string> listLines(const std::string& bytes) {
     std::vector<std::string> lines;

@@ -61,7 +61,7 @@ TEST_F(ReportRunTest, NotFittedGroupIsLookedUpWithItsPackageAndKeepsTheDashes) {
     const std::vector<std::string> lines = listLines(placement());
     EXPECT_EQ(lines[6], ListLine().at(8, "JP1 JP2 ").at(45, "------").at(55, "JMP").at(65, "nb").at(76, "  0").text);
     EXPECT_EQ(lines[8], ListLine().at(8, "JP3 ").at(45, "------").at(65, "nbx").at(76, "  0").text);
-    EXPECT_NE(order().find(std::string(ListLine().at(41, "Materialpreis je Stück:         "_dos).at(73, "    0.00"))),
+    EXPECT_NE(order().find(std::string(ListLine().at(41, windows1252("Materialpreis je Stück:         ")).at(73, "    0.00"))),
               std::string::npos);
 }
 

@@ -19,7 +19,7 @@ std::string placementHeader(int page, std::string_view reportHeader = header) {
            std::string(ListLine()
                            .at(8, "Bauteilname")
                            .at(23, "*** Seite  " + std::to_string(page) + "  ***")
-                           .at(45, "Gehäuse"_dos)
+                           .at(45, windows1252("Gehäuse"))
                            .at(55, "Art.Nr.")
                            .at(65, "Wert")
                            .at(74, "Menge"));
@@ -44,7 +44,7 @@ std::string excelHeader() {
            ListLine().at(8, "Info -> ").at(16, exported).operator std::string() + dashes127 + "\r\n" +
            std::string(ListLine()
                            .at(8, "Bauteile")
-                           .at(50, "Gehäuse"_dos)
+                           .at(50, windows1252("Gehäuse"))
                            .at(65, "Wert")
                            .at(77, "Me")
                            .at(82, "Art.Nr.")
@@ -55,11 +55,11 @@ std::string excelHeader() {
 std::string totals(std::string_view perBoard, std::string_view total, std::string_view assemblyPerBoard,
                    std::string_view assemblyTotal, std::string_view sum) {
     return std::string(ListLine().at(41, std::string(40, '-'))) +
-           std::string(ListLine().at(41, "Materialpreis je Stück:         "_dos).at(73, perBoard)) +
+           std::string(ListLine().at(41, windows1252("Materialpreis je Stück:         ")).at(73, perBoard)) +
            std::string(ListLine().at(41, "Materialpreis Gesamt  :         ").at(73, total)) +
            std::string(ListLine().at(67, std::string(14, '-'))) +
-           std::string(ListLine().at(41, "Bestückungskosten je Stück:     "_dos).at(73, assemblyPerBoard)) +
-           std::string(ListLine().at(41, "Bestückungskosten Gesamt  :     "_dos).at(73, assemblyTotal)) +
+           std::string(ListLine().at(41, windows1252("Bestückungskosten je Stück:     ")).at(73, assemblyPerBoard)) +
+           std::string(ListLine().at(41, windows1252("Bestückungskosten Gesamt  :     ")).at(73, assemblyTotal)) +
            std::string(ListLine().at(67, std::string(14, '='))) +
            std::string(ListLine().at(53, "Gesamt:").at(72, sum));
 }
@@ -99,7 +99,7 @@ TEST_F(ReportWriterTest, ListsOfMatchedUnmatchedEmptyAndNotFittedGroups) {
                         .at(53, "NE 555 DIP   ")
                         .at(66, "  0.25")
                         .at(74, "   0.50")) +
-        std::string(ListLine().at(46, "Bestückungsk."_dos).at(66, "  0.10").at(72, "  ").at(74, "   0.20")) +
+        std::string(ListLine().at(46, windows1252("Bestückungsk.")).at(66, "  0.10").at(72, "  ").at(74, "   0.20")) +
         std::string(ListLine().at(2, "    3").at(8, "  1").at(14, "0207/10").at(24, "10k")) + "\r\n" +
         std::string(ListLine().at(2, "    3").at(8, "  1").at(14, "PAD").at(24, "")) + "\r\n" +
         std::string(ListLine()
@@ -107,12 +107,12 @@ TEST_F(ReportWriterTest, ListsOfMatchedUnmatchedEmptyAndNotFittedGroups) {
                         .at(8, "  0")
                         .at(14, "JMP")
                         .at(24, "nb")
-                        .at(34, "Br\x81""cke     ")
+                        .at(34, windows1252("Brücke     "))
                         .at(46, "Conra")
                         .at(53, "JP-2         ")
                         .at(66, "  1.50")
                         .at(74, "   0.00")) +
-        std::string(ListLine().at(46, "Bestückungsk."_dos).at(66, "  0.50").at(72, "  ").at(74, "   0.00")) +
+        std::string(ListLine().at(46, windows1252("Bestückungsk.")).at(66, "  0.50").at(72, "  ").at(74, "   0.00")) +
         totals("    0.50", "    1.50", "    0.20", "    0.60", "     2.10") + formFeed;
     EXPECT_EQ(order(), expectedOrder);
 
