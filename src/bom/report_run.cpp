@@ -1,10 +1,15 @@
 #include "bom/report_run.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
-#include "articles/article_index.h"
+#include "articles/article_file.h"
 #include "bom/finishing.h"
+#include "bom/group_lookup.h"
 #include "console/codepage.h"
 #include "console/frame.h"
 #include "console/prompt.h"
@@ -30,17 +35,77 @@ void clearHandledMarks(PartTable& parts) {
     for (int i = 1; i <= parts.count; ++i) parts.part(i).handled = 0;
 }
 
-// The article file is read once per run, when the first group is looked up:
-// a scan opens it (creating it when missing) only for a group that has a
-// value, so a run without such a group leaves it alone.
-struct RunLookup {
-    std::optional<ArticleIndex> index;
+struct Group {
+    int first = 0;             // part number of the group's first part
+    std::vector<int> further;  // the parts joined to it, in list order
+    int key = -1;              // its value and package among the looked-up keys; -1 for an empty value
 };
 
-ArticleMatch lookUpGroup(Program& program, RunLookup& lookup, const PartEntry& first) {
-    if (first.value.empty()) return {};
-    if (!lookup.index) lookup.index = loadArticleIndex(program.workDir);
-    return findArticle(*lookup.index, first.value, first.package, program.recordBuffer);
+struct PartKey {
+    std::string_view value;
+    std::string_view package;
+    bool operator==(const PartKey&) const = default;
+};
+
+struct PartKeyHash {
+    std::size_t operator()(const PartKey& key) const {
+        const std::size_t value = std::hash<std::string_view>{}(key.value);
+        return value ^ (std::hash<std::string_view>{}(key.package) + 0x9E3779B97F4A7C15ull + (value << 6) + (value >> 2));
+    }
+};
+
+// Every part joins the group of the first part with the same value and
+// package, and groups come in the order of their first parts: what comparing
+// each unhandled part with every later one gives, found through a hash of the
+// exact texts. The keys of the groups with a value are collected for the
+// article lookup.
+std::vector<Group> planGroups(const PartTable& parts, std::vector<GroupKey>& keys) {
+    std::vector<Group> groups;
+    std::unordered_map<PartKey, std::size_t, PartKeyHash> groupOf;
+    groupOf.reserve(static_cast<std::size_t>(parts.count));
+    for (int i = 1; i <= parts.count; ++i) {
+        const PartEntry& part = parts.part(i);
+        const auto [known, added] = groupOf.try_emplace(PartKey{part.value, part.package}, groups.size());
+        if (!added) {
+            groups[known->second].further.push_back(i);
+            continue;
+        }
+        Group group{i, {}, -1};
+        if (!part.value.empty()) {
+            group.key = static_cast<int>(keys.size());
+            keys.push_back({part.value, part.package});
+        }
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+// The article file is read once per run, when the first group with a value
+// is looked up: a scan opens it (creating it when missing) only for such a
+// group, so a run without one leaves it alone. The record buffer is left as
+// the scans would leave it: at the match, else at the file's last record.
+struct RunLookup {
+    std::vector<GroupKey> keys;
+    std::optional<GroupArticles> articles;
+    std::optional<ArticleRecord> lastArticle;
+};
+
+ArticleMatch lookUpGroup(Program& program, RunLookup& lookup, const Group& group) {
+    ArticleMatch match;
+    if (group.key < 0) return match;
+    if (!lookup.articles) lookup.articles = findGroupArticles(program.workDir, lookup.keys);
+    const GroupArticles& articles = *lookup.articles;
+    const auto key = static_cast<std::size_t>(group.key);
+    if (articles.matchRecord[key] != 0) {
+        match.found = 1;
+        match.record = decodeArticle(articles.matches[key]);
+        match.matchedArticleNumber = trimBlanks(match.record.articleNumber, Trim::Right);
+        program.recordBuffer = match.record;
+    } else if (articles.recordCount > 0) {
+        if (!lookup.lastArticle) lookup.lastArticle = decodeArticle(articles.lastRecord);
+        program.recordBuffer = *lookup.lastArticle;
+    }
+    return match;
 }
 
 void echoJoinedPart(TextConsole& console, const PartEntry& part) {
@@ -48,24 +113,15 @@ void echoJoinedPart(TextConsole& console, const PartEntry& part) {
     printText(console, " Bauteil: " + part.name);
 }
 
-bool sameGroup(const PartEntry& a, const PartEntry& b) { return a.value == b.value && a.package == b.package; }
-
-// Joins every later unhandled part equal to part i to its group and returns
-// the group's size.
-int collectGroup(Program& program, ReportState& state, int i) {
-    PartTable& parts = program.parts;
-    const PartEntry& first = parts.part(i);
+// Marks and names the parts joined to the group's first part.
+void collectGroup(Program& program, ReportState& state, const Group& group) {
     const bool echo = program.settings.hideProgress != "J";
-    int groupCount = 1;
-    for (int j = i + 1; j <= parts.count; ++j) {
-        PartEntry& candidate = parts.part(j);
-        if (candidate.handled == 1 || !sameGroup(candidate, first)) continue;
-        ++groupCount;
-        candidate.handled = 1;
-        appendGroupName(state, candidate);
-        if (echo) echoJoinedPart(program.console, candidate);
+    for (const int j : group.further) {
+        PartEntry& joined = program.parts.part(j);
+        joined.handled = 1;
+        appendGroupName(state, joined);
+        if (echo) echoJoinedPart(program.console, joined);
     }
-    return groupCount;
 }
 
 // Parts whose value begins with "nb" are not fitted: listed with the package
@@ -77,14 +133,14 @@ void applyNotFittedRule(PartEntry& first, int& groupCount) {
 }
 
 void writeGroups(Program& program, ReportState& state) {
-    PartTable& parts = program.parts;
     RunLookup lookup;
-    for (int i = 1; i <= parts.count; ++i) {
-        PartEntry& first = parts.part(i);
-        if (first.handled == 1) continue;
+    const std::vector<Group> groups = planGroups(program.parts, lookup.keys);
+    for (const Group& group : groups) {
+        PartEntry& first = program.parts.part(group.first);
         startGroupLine(state, first);
-        int groupCount = collectGroup(program, state, i);
-        const ArticleMatch match = lookUpGroup(program, lookup, first);
+        collectGroup(program, state, group);
+        int groupCount = 1 + static_cast<int>(group.further.size());
+        const ArticleMatch match = lookUpGroup(program, lookup, group);
         applyNotFittedRule(first, groupCount);
         finishGroupLine(state, first, groupCount, match);
         writeOrderEntry(state, first, groupCount, program.orderFactor, match);
