@@ -26,6 +26,8 @@
 #include "app/program.h"
 #include "articles/article_file.h"
 #include "bom/bom_run.h"
+#include "bom/finishing.h"
+#include "bom/part_list.h"
 #include "console/text_ops.h"
 #include "platform/script_terminal.h"
 
@@ -138,18 +140,38 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+struct BenchProgram {
+    explicit BenchProgram(const fs::path& workDir) : program(terminal, Clock{}, workDir) {
+        program.parts.entries.assign(PartTable::capacity, PartEntry{});
+        program.settings.sourcePath = "EAGLE/";
+        program.settings.reportHeader = "Benchmark";
+    }
+    ScriptTerminal terminal;
+    Program program;
+};
+
 // One whole run from the part-list question to the converted lists.
 void runOnce(const fs::path& workDir) {
-    ScriptTerminal terminal;
-    Program program(terminal, Clock{}, workDir);
-    program.parts.entries.assign(PartTable::capacity, PartEntry{});
-    program.settings.sourcePath = "EAGLE/";
-    program.settings.reportHeader = "Benchmark";
-    terminal.type("BENCH\r");  // the part list
-    terminal.type("3\r");      // the order factor
-    terminal.type(" ");        // the closing message
-    if (runBillOfMaterials(program) != Screen::MainMenu || !terminal.scriptDone())
+    BenchProgram bench(workDir);
+    bench.terminal.type("BENCH\r");  // the part list
+    bench.terminal.type("3\r");      // the order factor
+    bench.terminal.type(" ");        // the closing message
+    if (runBillOfMaterials(bench.program) != Screen::MainMenu || !bench.terminal.scriptDone())
         throw std::runtime_error("the run did not take its keys");
+}
+
+// The parts of a run on their own, to show where its time goes.
+void readPartListOnce(const fs::path& workDir) {
+    BenchProgram bench(workDir);
+    bench.terminal.type("BENCH\r");
+    if (!readPartList(bench.program) || bench.program.parts.count != partCount)
+        throw std::runtime_error("the part list was not read");
+}
+
+void finishListsOnce(const fs::path& workDir) {
+    BenchProgram bench(workDir);
+    for (const char* list : {"EAGLE/BENCH_1.TXT", "EAGLE/BENCH_2.TXT", "EAGLE/BENCH_3.TXT"})
+        oemToAnsiFile(bench.program, list);
 }
 
 std::uintmax_t readWhole(const fs::path& path, std::vector<char>& buffer) {
@@ -187,6 +209,8 @@ void ioFloor(const fs::path& workDir, const std::vector<std::uintmax_t>& listSiz
 struct Figures {
     double runSeconds = 0;
     double floorSeconds = 0;
+    double readerSeconds = 0;
+    double finishingSeconds = 0;
     long peakKilobytes = 0;
     std::uintmax_t listBytes = 0;
 };
@@ -201,14 +225,17 @@ Figures measure(const fs::path& workDir, int repetitions) {
         sizes.push_back(fs::file_size(workDir / "EAGLE" / name));
         figures.listBytes += sizes.back();
     }
-    figures.runSeconds = figures.floorSeconds = 1e9;
+    figures.runSeconds = figures.floorSeconds = figures.readerSeconds = figures.finishingSeconds = 1e9;
+    auto best = [](double& figure, auto&& step) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        figure = std::min(figure, secondsSince(start));
+    };
     for (int i = 0; i < repetitions; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        ioFloor(workDir, sizes);
-        figures.floorSeconds = std::min(figures.floorSeconds, secondsSince(start));
-        start = std::chrono::steady_clock::now();
-        runOnce(workDir);
-        figures.runSeconds = std::min(figures.runSeconds, secondsSince(start));
+        best(figures.floorSeconds, [&] { ioFloor(workDir, sizes); });
+        best(figures.runSeconds, [&] { runOnce(workDir); });
+        best(figures.readerSeconds, [&] { readPartListOnce(workDir); });
+        best(figures.finishingSeconds, [&] { finishListsOnce(workDir); });
     }
     return figures;
 }
@@ -263,15 +290,16 @@ int main(int argc, char** argv) {
         }
 
         std::printf("bill-of-materials run: %d parts, %d groups; best of several runs each\n", partCount, groupKeys);
-        std::printf("%10s %12s %12s %8s %14s %12s %10s\n", "articles", "run ms", "floor ms", "ratio", "us/1000 art.",
-                    "lists bytes", "peak MB");
+        std::printf("%10s %9s %9s %7s %11s %9s | %9s %9s %9s\n", "articles", "run ms", "floor ms", "ratio",
+                    "peak MB", "lists kB", "reader", "report", "finishing");
         for (const int records : sizes) {
             makeArticleFile(workDir / "StArti32.txt", records, keys, random);
             const Figures figures = measureInChild(workDir, records >= 1'000'000 ? 5 : 15);
-            std::printf("%10d %12.2f %12.2f %8.2f %14.1f %12ju %10.1f\n", records, figures.runSeconds * 1e3,
+            const double reportSeconds = figures.runSeconds - figures.readerSeconds - figures.finishingSeconds;
+            std::printf("%10d %9.2f %9.2f %7.2f %11.1f %9.1f | %9.2f %9.2f %9.2f\n", records, figures.runSeconds * 1e3,
                         figures.floorSeconds * 1e3, figures.runSeconds / figures.floorSeconds,
-                        figures.runSeconds * 1e6 / (records / 1000.0), figures.listBytes,
-                        static_cast<double>(figures.peakKilobytes) / 1024.0);
+                        static_cast<double>(figures.peakKilobytes) / 1024.0, figures.listBytes / 1024.0,
+                        figures.readerSeconds * 1e3, reportSeconds * 1e3, figures.finishingSeconds * 1e3);
             std::fflush(stdout);
         }
         fs::remove_all(workDir);
