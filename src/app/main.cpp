@@ -11,6 +11,9 @@ int main() {
         TtyTerminal terminal;
         Program program(terminal, Clock{}, std::filesystem::current_path());
         startUp(program);
+        // The closing screen is drawn but never waited on; show it, so that
+        // it is the frame kept in the shell.
+        program.console.present();
         terminal.keepLastFrame();
         return 0;
     } catch (const ProgramEnd& end) {

@@ -174,6 +174,13 @@ ArticleImage readAllArticles(ArticleFile& file) {
     return image;
 }
 
+void readArticleRange(ArticleFile& file, int first, int last, char* out) {
+    requireRecordNumber(first, file.count, "readArticleRange");
+    requireRecordNumber(last, file.count, "readArticleRange");
+    if (last < first) return;
+    readExactly(file, out, static_cast<std::size_t>(last - first + 1) * articleRecordSize, recordOffset(first));
+}
+
 std::span<const char, articleRecordSize> imageRecordBytes(const ArticleImage& image, int n) {
     requireRecordNumber(n, image.count, "imageRecordBytes");
     return std::span<const char, articleRecordSize>(

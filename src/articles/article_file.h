@@ -66,6 +66,9 @@ struct ArticleImage {
 };
 ArticleImage readAllArticles(ArticleFile& file);
 
+// Records first ... last (within 1 ... count) as stored, into out.
+void readArticleRange(ArticleFile& file, int first, int last, char* out);
+
 // The stored bytes of record n (1 ... count) of an image.
 std::span<const char, articleRecordSize> imageRecordBytes(const ArticleImage& image, int n);
 ArticleRecord imageArticle(const ArticleImage& image, int n);

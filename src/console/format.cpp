@@ -34,7 +34,11 @@ ExactDigits exactDigits(double magnitude) {
     auto result = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 112);
     std::string_view written(text, static_cast<std::size_t>(result.ptr - text));
     const auto marker = written.find('e');
-    ExactDigits exact{{}, std::atoi(written.data() + marker + 1) + 1};
+    int power = 0;
+    const char* powerText = written.data() + marker + 1;
+    if (*powerText == '+') ++powerText;  // from_chars takes no plus sign
+    std::from_chars(powerText, written.data() + written.size(), power);
+    ExactDigits exact{{}, power + 1};
     for (char c : written.substr(0, marker))
         if (c != '.') exact.digits += c;
     return exact;

@@ -39,12 +39,13 @@ public:
     // Waits the given time or until a key comes; that key stays waiting.
     void pause(double seconds);
     void beep(int hertz, int milliseconds);
+    // Shows what is drawn now; waiting for a key or pausing does it anyway.
+    void present();
 
     const Frame& frame() const { return cells_; }
     const Cell& cell(int row, int column) const { return cells_[cellIndex(row, column)]; }
 
 private:
-    void present();
     void newLine();
     void scrollWindow();
     void blankRow(int row);

@@ -4,6 +4,8 @@
 // The terminal is restored on every way out: destruction, SIGINT, SIGTERM,
 // SIGHUP and fatal signals.
 
+#include <memory>
+
 #include "platform/terminal.h"
 
 class TtyTerminal : public Terminal {
@@ -23,4 +25,8 @@ public:
     // row that is not blank) are printed on the normal screen, so the closing
     // text stays visible in the shell, as it did on DOS.
     void keepLastFrame();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };

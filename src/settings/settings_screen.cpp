@@ -2,19 +2,14 @@
 
 #include "console/codepage.h"
 #include "console/field_editor.h"
-#include "console/format.h"
 #include "console/prompt.h"
+#include "console/text_ops.h"
+#include "console/text_writer.h"
 #include "settings/settings_file.h"
 
 namespace {
 
 constexpr int headerLength = 70;
-
-std::string upperCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 void writeAt(TextConsole& console, int row, int column, std::string_view text) {
     console.moveTo(row, column);
@@ -46,8 +41,8 @@ void askLinesPerPage(TextConsole& console, Settings& settings) {
     writeAt(console, 9, 3, std::string(51, ' '));
     writeAt(console, 9, 3, "Zeilenangabe für Seitenwechsel (30-500) :  "_dos);
     console.setColour(2, 0);
-    console.write(formatNumber(settings.linesPerPage) + " ");
-    console.writeLine();
+    printNumber(console, settings.linesPerPage);
+    endLine(console);
     console.setColour(7, 0);
     // The answer is typed over the digits of the current value.
     console.moveTo(9, 47);
@@ -59,8 +54,7 @@ void editReportHeader(TextConsole& console, Settings& settings) {
     writeAt(console, 12, 3, "Kopfzeile für die Stücklistenausgabe:"_dos);
     writeAt(console, 16, 3, "Zeile löschen = Del-Taste, Zeichen löschen = <-- Taste,"_dos);
     writeAt(console, 17, 1, "  Übernahme mit RETURN"_dos);
-    std::string header = settings.reportHeader;
-    header.erase(header.find_last_not_of(' ') + 1);
+    std::string header = trimBlanks(settings.reportHeader, Trim::Right);
     std::string key;  // every ending key keeps the edited header
     editTextField(console, 14, 3, headerLength, header, key);
     settings.reportHeader = header;

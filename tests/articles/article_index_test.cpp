@@ -37,9 +37,6 @@ struct ArticleIndexTest : ::testing::Test {
         dir.write("StArti32.txt", bytes);
     }
 
-    int lookUp(std::string_view value, std::string_view package) {
-        return findArticleRecord(loadArticleIndex(dir.path), value, package);
-    }
 };
 
 TEST_F(ArticleIndexTest, MatchRules) {
@@ -67,9 +64,14 @@ TEST_F(ArticleIndexTest, MatchRules) {
         {"nix", "", 7},         {"10k", "", 1},                                // a blank package field is ""
         {"", "0204/5", 0},      {"10k ", "0204/5", 0},
     };
-    const ArticleIndex index = loadArticleIndex(dir.path);
-    for (const auto& c : cases)
+    std::vector<ArticleKey> wanted;
+    for (const auto& c : cases) wanted.push_back({c.value, c.package});
+    const ArticleIndex index = loadArticleIndex(dir.path, wanted);
+    const ArticleIndex unprepared = loadArticleIndex(dir.path, {});  // answers by scanning its image
+    for (const auto& c : cases) {
         EXPECT_EQ(findArticleRecord(index, c.value, c.package), c.record) << c.value << " / " << c.package;
+        EXPECT_EQ(findArticleRecord(unprepared, c.value, c.package), c.record) << c.value << " / " << c.package;
+    }
 }
 
 TEST_F(ArticleIndexTest, MatchCarriesTheRecordAndTheTrimmedArticleNumber) {
@@ -78,7 +80,7 @@ TEST_F(ArticleIndexTest, MatchCarriesTheRecordAndTheTrimmedArticleNumber) {
     stored.price1 = 0.29f;
     store({article("1", "DIL08", "NE555"), stored, article("3", "TO92", "BC547")});
     ArticleRecord buffer = blankArticle();
-    const ArticleMatch match = findArticle(loadArticleIndex(dir.path), "74HC00", "DIL14", buffer);
+    const ArticleMatch match = findArticle(loadArticleIndex(dir.path, {{"74HC00", "DIL14"}}), "74HC00", "DIL14", buffer);
     EXPECT_EQ(match.found, 1);
     EXPECT_EQ(match.matchedArticleNumber, "  A-17");
     EXPECT_EQ(asString(match.record), asString(stored));
@@ -88,7 +90,7 @@ TEST_F(ArticleIndexTest, MatchCarriesTheRecordAndTheTrimmedArticleNumber) {
 TEST_F(ArticleIndexTest, BufferIsLeftAsAScanLeavesIt) {
     const std::vector<ArticleRecord> records = {article("1", "DIL08", "NE555"), article("2", "TO92", "BC547")};
     store(records);
-    const ArticleIndex index = loadArticleIndex(dir.path);
+    const ArticleIndex index = loadArticleIndex(dir.path, {{"", "DIL08"}, {"NE555", "DIL08"}, {"LM317", "TO220"}});
     ArticleRecord buffer = article("x", "untouched", "untouched");
     const std::string untouched = asString(buffer);
 
@@ -108,13 +110,34 @@ TEST_F(ArticleIndexTest, BufferIsLeftAsAScanLeavesIt) {
 }
 
 TEST_F(ArticleIndexTest, MissingFileIsCreatedAndMatchesNothing) {
-    const ArticleIndex index = loadArticleIndex(dir.path);
+    const ArticleIndex index = loadArticleIndex(dir.path, {{"10k", "0204/5"}});
     EXPECT_TRUE(dir.exists("StArti32.txt"));
     ArticleRecord buffer = article("x", "kept", "kept");
     const std::string kept = asString(buffer);
     EXPECT_EQ(findArticle(index, "10k", "0204/5", buffer).found, 0);
     EXPECT_EQ(asString(buffer), kept);
     EXPECT_EQ(recordAfterScan(index, "10k", "0204/5"), 0);
+}
+
+TEST_F(ArticleIndexTest, LargeFileIsTakenPieceByPiece) {
+    std::vector<ArticleRecord> records(9000, article("0", "FILL", "filler"));
+    records[4095] = article("4096", "R", "C");  // the last record of the first piece of the file
+    records[4096] = article("4097", "S", "D");
+    records[4999] = article("5000", "P", "A");
+    records[8199] = article("8200", "Q", "A", "P", "B");
+    records[8999] = article("9000", "END", "last");
+    store(records);
+    const ArticleIndex index =
+        loadArticleIndex(dir.path, {{"C", "R"}, {"D", "S"}, {"A", "P"}, {"B", "Q"}, {"B", "P"}, {"A", "Q"}, {"X", "Y"}});
+    EXPECT_EQ(findArticleRecord(index, "C", "R"), 4096);
+    EXPECT_EQ(findArticleRecord(index, "D", "S"), 4097);
+    EXPECT_EQ(findArticleRecord(index, "A", "P"), 5000);
+    EXPECT_EQ(findArticleRecord(index, "B", "Q"), 8200);
+    EXPECT_EQ(findArticleRecord(index, "B", "P"), 8200);
+    EXPECT_EQ(findArticleRecord(index, "A", "Q"), 8200);
+    EXPECT_EQ(findArticleRecord(index, "X", "Y"), 0);
+    EXPECT_EQ(recordAfterScan(index, "X", "Y"), 9000);
+    EXPECT_EQ(index.image.bytes, dir.read("StArti32.txt"));
 }
 
 // A random article file over small vocabularies, so that duplicates, shared
@@ -144,13 +167,20 @@ TEST_F(ArticleIndexTest, IndexAgreesWithThePlainScan) {
         const int count = round == 0 ? 1 : 40 * round;
         store(randomArticles(random, count));
         ArticleFile file = openArticleFile(dir.path);
-        const ArticleIndex index = buildArticleIndex(readAllArticles(file));
-
         const std::vector<std::string> values = {"10k",  "10K",  " 10k", "4,7k", "4k7",  "100n",  "BC547",
                                                  "1k",   "10k ", "",     "LM317", std::string("µ4,7"_dos),
                                                  "10k\t", "12345678901234", "123456789012345678"};
         const std::vector<std::string> packages = {"0204/5", "0207/10", " 0204/5", "R0805", "r0805", "TO92",
                                                    "DIL08",  "",        "C050-025X075 e", "SOT23"};
+        // Every fifth key is left out of the index (answered by its fallback),
+        // the others are asked for twice.
+        std::vector<ArticleKey> wanted;
+        for (std::size_t k = 0; k < values.size() * packages.size(); ++k)
+            if (k % 5 != 4) wanted.push_back({values[k % values.size()], packages[k / values.size()]});
+        const std::vector<ArticleKey> once = wanted;
+        wanted.insert(wanted.end(), once.begin(), once.end());
+        const ArticleIndex index = buildArticleIndex(readAllArticles(file), wanted);
+
         ArticleRecord scanBuffer = blankArticle();
         ArticleRecord indexBuffer = blankArticle();
         int queries = 0, matches = 0;

@@ -41,6 +41,7 @@ struct TextCase {
     Keys keys;
     std::string text;
     std::string key;
+    friend void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class TextFieldKeys : public FieldEditorTest, public ::testing::WithParamInterface<TextCase> {};
@@ -149,6 +150,7 @@ struct NumberCase {
     float value;
     std::string key;
     std::string cells;  // columns 11 to 17 after the final display
+    friend void PrintTo(const NumberCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class NumberFieldKeys : public FieldEditorTest, public ::testing::WithParamInterface<NumberCase> {};
@@ -194,6 +196,7 @@ struct PriceCase {
     Keys keys;
     std::string text;
     float value;
+    friend void PrintTo(const PriceCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class PriceFieldKeys : public FieldEditorTest, public ::testing::WithParamInterface<PriceCase> {};
@@ -240,6 +243,7 @@ struct PriceDisplayCase {
     Keys keys;
     std::string cells;     // columns 11 to 20 while waiting for the next key
     int markerCell = 0;    // 1-based cell of the blinking marker, 0 for none
+    friend void PrintTo(const PriceDisplayCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class PriceFieldDisplay : public FieldEditorTest, public ::testing::WithParamInterface<PriceDisplayCase> {};

@@ -19,6 +19,7 @@ struct PromptTest : ::testing::Test {
 struct TextAnswer {
     std::string typed;
     std::string answer;
+    friend void PrintTo(const TextAnswer& c, std::ostream* out) { *out << "typed " << ::testing::PrintToString(c.typed); }
 };
 
 class PromptTextAnswers : public PromptTest, public ::testing::WithParamInterface<TextAnswer> {};
@@ -54,6 +55,7 @@ TEST_F(PromptTest, TextWithACommaIsRefusedAndAskedAgain) {
 struct NumberAnswer {
     std::string typed;
     float answer;
+    friend void PrintTo(const NumberAnswer& c, std::ostream* out) { *out << "typed " << ::testing::PrintToString(c.typed); }
 };
 
 class PromptNumberAnswers : public PromptTest, public ::testing::WithParamInterface<NumberAnswer> {};

@@ -6,14 +6,16 @@
 #include "platform/keys.h"
 #include "platform/script_terminal.h"
 #include "support/screen_text.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 const std::string oldHeader{"Elektronik Werkstatt - Stückliste"_dos};
 
 struct SettingsScreenTest : ::testing::Test {
+    TempDir dir;
     ScriptTerminal terminal;
-    Program program{terminal, Clock{}, std::filesystem::temp_directory_path()};
+    Program program{terminal, Clock{}, dir.path};
 
     SettingsScreenTest() {
         program.settings.sourcePath = "C:\\EAGLE\\";
@@ -101,6 +103,7 @@ TEST_F(SettingsScreenTest, LeavesWithTheNewValuesShown) {
 struct PathCase {
     std::string typed;
     std::string stored;
+    friend void PrintTo(const PathCase& c, std::ostream* out) { *out << "typed " << ::testing::PrintToString(c.typed); }
 };
 
 class SettingsPath : public SettingsScreenTest, public ::testing::WithParamInterface<PathCase> {};
@@ -135,6 +138,7 @@ TEST_F(SettingsScreenTest, PathAcceptedOnTheSecondTry) {
 struct PageLengthCase {
     std::string typed;
     float stored;
+    friend void PrintTo(const PageLengthCase& c, std::ostream* out) { *out << "typed " << ::testing::PrintToString(c.typed); }
 };
 
 class SettingsPageLength : public SettingsScreenTest, public ::testing::WithParamInterface<PageLengthCase> {};
