@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "bom/report_fixture.h"
 #include "console/codepage.h"
@@ -23,6 +24,8 @@ struct BomFlowTest : ReportTest {
     bool started = false;
     bool finished = false;
     int missingValues = 0;
+    int failures = 0;
+    std::function<void()> onFailure;  // runs at the failure message, before the key that ends it
 
     void SetUp() override {
         ReportTest::SetUp();
@@ -37,7 +40,12 @@ struct BomFlowTest : ReportTest {
             finished = true;
             return;
         }
-        if (!started && screenLine(frame, 10).find("tückliste(n) erstellen"_dos) != std::string::npos) {
+        if (screenLine(frame, terminal.lastCursor().row - 1) == " Quelldatei gefunden werden.") {
+            ++failures;
+            if (onFailure) onFailure();
+            started = false;  // the main menu comes again: start the next run
+            terminal.type(" ");
+        } else if (!started && screenLine(frame, 10).find("tückliste(n) erstellen"_dos) != std::string::npos) {
             terminal.type("s");
             started = true;
         } else if (atCursor.find("Quell-Datei ->") != std::string::npos) {
@@ -114,6 +122,25 @@ TEST_F(BomFlowTest, WindowsCharactersOfThePartListComeBackInTheFinishedLists) {
                                  .at(112, "E 4,7-50       ")
                                  .text);
     EXPECT_EQ(dir.read("Ansi.TXT"), list("NETZ_3.TXT"));
+}
+
+// A failure in the middle of a run (here the article file cannot be opened)
+// shows the failure lines and leads back to the main menu; the lists begun
+// are closed, and the next run starts clean.
+TEST_F(BomFlowTest, FailureInTheRunLeadsToTheMainMenuAndTheNextRunWorks) {
+    dir.write("eagle/netz.txt", eagleExport(boardHeader, {boardLine("R1", "1k", "0805"), boardLine("R2", "1k", "0805"),
+                                                          boardLine("C1", "100n", "0805")}));
+    std::filesystem::create_directory(dir.file("StArti32.txt"));
+    onFailure = [&] {
+        EXPECT_EQ(program.parts.part(2).handled, 1);  // marked before R1's group was looked up
+        std::filesystem::remove(dir.file("StArti32.txt"));
+    };
+    runFromMainMenu("NETZ");
+    EXPECT_EQ(failures, 1);
+    ASSERT_TRUE(finished);
+    for (int i = 1; i <= program.parts.count; ++i) EXPECT_EQ(program.parts.part(i).handled, 0);
+    EXPECT_EQ(placedParts(list("NETZ_1.TXT")), 3);
+    EXPECT_EQ(line(10), std::string("       Stückliste(n) erstellen"_dos));
 }
 
 TEST_F(BomFlowTest, NoNameGivesNoListsAndTheMainMenu) {
