@@ -6,6 +6,11 @@
 // peak memory. Each size runs in a child process of its own, so the peak of
 // one size does not carry over into the next.
 //
+// The columns right of "|" split the run: the part-list reader and the
+// finishing (the three conversions) timed on their own, and the rest of the
+// run (grouping, the article lookup, writing the lists) as the difference;
+// each figure is the best of its repetitions, so the split is approximate.
+//
 // Usage: report_run_bench [record count ...]   (default: 10000 100000 1000000)
 
 #include <fcntl.h>
