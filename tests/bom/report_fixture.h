@@ -59,7 +59,8 @@ struct ReportTest : ProgramTest {
         program.parts.sourceName = "NETZ";
     }
 
-    void parts(std::initializer_list<TestPart> list) {
+    void parts(std::initializer_list<TestPart> list) { parts(std::vector<TestPart>(list)); }
+    void parts(const std::vector<TestPart>& list) {
         PartTable& table = program.parts;
         table.count = 0;
         for (const TestPart& part : list) {

@@ -40,14 +40,10 @@ TEST_F(ReportRunTest, GroupsComeInTheOrderOfTheirFirstPartAndCompareExactly) {
          {"X1 X2", "X3"}},
     };
     for (const GroupingCase& c : cases) {
-        PartTable& table = program.parts;
-        table.count = 0;
-        for (const TestPart& part : c.parts)
-            table.entries[static_cast<std::size_t>(table.count++)] = {fitField(part.name, 9), part.value,
-                                                                       part.package, 0};
+        parts(c.parts);
         run("");
         EXPECT_EQ(groupNames(placement()), c.groups) << c.what;
-        for (int i = 1; i <= table.count; ++i) EXPECT_EQ(table.part(i).handled, 0) << c.what;
+        for (int i = 1; i <= program.parts.count; ++i) EXPECT_EQ(program.parts.part(i).handled, 0) << c.what;
     }
 }
 
@@ -127,11 +123,7 @@ TEST_F(ReportRunTest, LookupAgreesWithAScanFromRecordOne) {
         std::vector<TestPart> list;
         for (int p = 1; p <= 12; ++p)
             list.push_back({"P" + std::to_string(p), random() % 5 == 0 ? "" : pick(values), pick(packages)});
-        PartTable& table = program.parts;
-        table.count = 0;
-        for (const TestPart& part : list)
-            table.entries[static_cast<std::size_t>(table.count++)] = {fitField(part.name, 9), part.value,
-                                                                       part.package, 0};
+        parts(list);
 
         // The scans, group by group, before the run changes "nb" packages.
         ArticleRecord scanBuffer = blankArticle();

@@ -248,10 +248,7 @@ TEST_F(ReportWriterTest, PageBreaksAtGroupStartsAndBeforeOrderEntries) {
     program.settings.linesPerPage = 30;
     std::vector<TestPart> list;
     for (int i = 1; i <= 13; ++i) list.push_back({"R" + std::to_string(i), std::to_string(i) + "k", "0805"});
-    PartTable& table = program.parts;
-    table.count = 0;
-    for (const TestPart& part : list)
-        table.entries[static_cast<std::size_t>(table.count++)] = {fitField(part.name, 9), part.value, part.package, 0};
+    parts(list);
     run("");
 
     const std::string group13 = ListLine().at(8, "R13 ").at(45, "0805").at(65, "13k").at(76, "  1");
@@ -279,13 +276,10 @@ TEST_F(ReportWriterTest, PageBreaksAtGroupStartsAndBeforeOrderEntries) {
 // break comes inside the group, the continuation names open page 2.
 TEST_F(ReportWriterTest, ContinuationLineBreaksThePageInsideTheGroup) {
     program.settings.linesPerPage = 30;
-    PartTable& table = program.parts;
-    table.count = 0;
-    auto add = [&](std::string name, std::string value) {
-        table.entries[static_cast<std::size_t>(table.count++)] = {fitField(name, 9), value, "0805", 0};
-    };
-    for (int i = 1; i <= 11; ++i) add("R" + std::to_string(i), std::to_string(i) + "k");
-    for (int i = 10; i <= 21; ++i) add("C" + std::to_string(i), "100n");
+    std::vector<TestPart> list;
+    for (int i = 1; i <= 11; ++i) list.push_back({"R" + std::to_string(i), std::to_string(i) + "k", "0805"});
+    for (int i = 10; i <= 21; ++i) list.push_back({"C" + std::to_string(i), "100n", "0805"});
+    parts(list);
     run("");
 
     const std::string expectedTail = "       C10 C11 C12 C13 C14 C15 C16 C17 C18 \r\n" + formFeed + placementHeader(2) +
@@ -304,11 +298,9 @@ TEST_F(ReportWriterTest, ContinuationLineBreaksThePageInsideTheGroup) {
 TEST_F(ReportWriterTest, ProgressWindowScrollsBetweenTheDashedRows) {
     program.console.moveTo(2, 7);
     program.console.write("Quellendatei: NETZ.txt");
-    PartTable& table = program.parts;
-    table.count = 0;
-    for (int i = 1; i <= 10; ++i)
-        table.entries[static_cast<std::size_t>(table.count++)] = {fitField("R" + std::to_string(i), 9),
-                                                                   std::to_string(i) + "k", "0805", 0};
+    std::vector<TestPart> list;
+    for (int i = 1; i <= 10; ++i) list.push_back({"R" + std::to_string(i), std::to_string(i) + "k", "0805"});
+    parts(list);
     terminal.check([&] {
         EXPECT_EQ(line(2), "      Quellendatei: NETZ.txt");
         EXPECT_EQ(line(8), dashes80);
