@@ -2,10 +2,11 @@
 
 #include "app/main_menu.h"
 #include "bom/part_list.h"
+#include "bom/report_run.h"
 
 Screen runBillOfMaterials(Program& program) {
     toGermanDate(program, program.today);
     if (!readPartList(program)) return Screen::MainMenu;
-    // The report run over the part table comes here.
+    runReport(program);
     return Screen::MainMenu;
 }

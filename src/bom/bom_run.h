@@ -3,6 +3,6 @@
 
 #include "app/screen_loop.h"
 
-// Takes today's date anew and reads the chosen part list; the main menu
-// follows.
+// Takes today's date anew, reads the chosen part list and writes its three
+// lists; the main menu follows.
 Screen runBillOfMaterials(Program& program);

@@ -1,0 +1,316 @@
+// The bill-of-materials run against article files of 10,000, 100,000 and
+// 1,000,000 records: a 1900-part list of about 600 groups, the whole run
+// through the screen code (a Program over a ScriptTerminal answering its
+// questions), its time against an I/O floor measured in the same process
+// (both inputs read once, three files of the lists' sizes written) and its
+// peak memory. Each size runs in a child process of its own, so the peak of
+// one size does not carry over into the next.
+//
+// The columns right of "|" split the run: the part-list reader and the
+// finishing (the three conversions) timed on their own, and the rest of the
+// run (grouping, the article lookup, writing the lists) as the difference;
+// each figure is the best of its repetitions, so the split is approximate.
+//
+// Usage: report_run_bench [record count ...]   (default: 10000 100000 1000000)
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "articles/article_file.h"
+#include "bom/bom_run.h"
+#include "bom/finishing.h"
+#include "bom/part_list.h"
+#include "console/text_ops.h"
+#include "platform/script_terminal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int partCount = 1900;
+constexpr int groupKeys = 600;
+constexpr unsigned seed = 20060624;
+
+struct Key {
+    std::string value;
+    std::string package;
+};
+
+std::vector<Key> makeKeys(std::mt19937& random) {
+    const char* packages[] = {"0805", "0603", "1206", "0207/10", "0204/5", "SOT23", "TO92",
+                              "DIL08", "DIL14", "SO08", "C050-025X075", "E2,5-5"};
+    const char* units[] = {"R", "k", "M", "n", "p", "u"};
+    std::vector<Key> keys;
+    while (static_cast<int>(keys.size()) < groupKeys) {
+        Key key{std::to_string(1 + random() % 999) + units[random() % 6], packages[random() % 12]};
+        const bool known = std::any_of(keys.begin(), keys.end(), [&](const Key& k) {
+            return k.value == key.value && k.package == key.package;
+        });
+        if (!known) keys.push_back(key);
+    }
+    return keys;
+}
+
+// An EAGLE board export: every key once, the rest drawn at random, in a
+// shuffled order.
+std::string makePartList(const std::vector<Key>& keys, std::mt19937& random) {
+    std::vector<int> keyOfPart;
+    for (int k = 0; k < groupKeys; ++k) keyOfPart.push_back(k);
+    while (static_cast<int>(keyOfPart.size()) < partCount) keyOfPart.push_back(static_cast<int>(random() % groupKeys));
+    std::shuffle(keyOfPart.begin(), keyOfPart.end(), random);
+    std::string text =
+        "Partlist\r\n\r\nExported from bench.brd at 24.06.2006 14:30:05\r\n\r\n"
+        "EAGLE Version 5.11.0 Copyright (c) 1988-2010 CadSoft\r\n\r\n"
+        "Part     Value          Package      Library    Position (mil) Orientation\r\n\r\n";
+    for (int p = 0; p < partCount; ++p) {
+        const Key& key = keys[static_cast<std::size_t>(keyOfPart[static_cast<std::size_t>(p)])];
+        text += fitField("P" + std::to_string(p + 1), 9) + fitField(key.value, 15) + fitField(key.package, 13) +
+                "rcl        (100 200)      R0\r\n";
+    }
+    return text;
+}
+
+void writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size);
+        if (put <= 0) throw std::runtime_error("write failed");
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+}
+
+// Records that match nothing, with two thirds of the keys' articles spread
+// through the file (some keys twice: the first one wins). Written in chunks,
+// so the parent process stays small.
+void makeArticleFile(const fs::path& path, int records, const std::vector<Key>& keys, std::mt19937& random) {
+    std::vector<std::pair<int, int>> matches;  // record, key
+    for (int k = 0; k < groupKeys; ++k) {
+        if (k % 3 == 2) continue;
+        matches.push_back({1 + static_cast<int>(random() % static_cast<unsigned>(records)), k});
+        if (k % 7 == 0) matches.push_back({1 + static_cast<int>(random() % static_cast<unsigned>(records)), k});
+    }
+    std::sort(matches.begin(), matches.end());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot create " + path.string());
+    std::string chunk;
+    std::size_t next = 0;
+    for (int r = 1; r <= records; ++r) {
+        ArticleRecord record = blankArticle();
+        record.tag = "ST29";
+        record.articleNumber = fitField("A" + std::to_string(r), 13);
+        record.description1 = fitField("Artikel " + std::to_string(r), 30);
+        record.supplier1 = fitField("Lieferant", 15);
+        record.orderNumber1 = fitField("B-" + std::to_string(r), 15);
+        record.price1 = static_cast<float>(r % 100) / 10.0f;
+        record.assemblyPrice = 0.05f;
+        std::string value = "X" + std::to_string(random() % 100000), package = "0805";
+        while (next < matches.size() && matches[next].first <= r) {
+            if (matches[next].first == r) {
+                const Key& key = keys[static_cast<std::size_t>(matches[next].second)];
+                value = key.value;
+                package = key.package;
+            }
+            ++next;
+        }
+        const bool alternative = r % 2 == 0;
+        (alternative ? record.value2 : record.value1) = fitField(value, 14);
+        (alternative ? record.package2 : record.package1) = fitField(package, 14);
+        (alternative ? record.value1 : record.value2) = fitField("Y" + std::to_string(r), 14);
+        (alternative ? record.package1 : record.package2) = fitField("", 14);
+        const ArticleBytes bytes = encodeArticle(record);
+        chunk.append(bytes.data(), bytes.size());
+        if (chunk.size() >= (1u << 20)) {
+            writeAll(fd, chunk.data(), chunk.size());
+            chunk.clear();
+        }
+    }
+    writeAll(fd, chunk.data(), chunk.size());
+    ::close(fd);
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct BenchProgram {
+    explicit BenchProgram(const fs::path& workDir) : program(terminal, Clock{}, workDir) {
+        program.parts.entries.assign(PartTable::capacity, PartEntry{});
+        program.settings.sourcePath = "EAGLE/";
+        program.settings.reportHeader = "Benchmark";
+    }
+    ScriptTerminal terminal;
+    Program program;
+};
+
+// One whole run from the part-list question to the converted lists.
+void runOnce(const fs::path& workDir) {
+    BenchProgram bench(workDir);
+    bench.terminal.type("BENCH\r");  // the part list
+    bench.terminal.type("3\r");      // the order factor
+    bench.terminal.type(" ");        // the closing message
+    if (runBillOfMaterials(bench.program) != Screen::MainMenu || !bench.terminal.scriptDone())
+        throw std::runtime_error("the run did not take its keys");
+}
+
+// The parts of a run on their own, to show where its time goes.
+void readPartListOnce(const fs::path& workDir) {
+    BenchProgram bench(workDir);
+    bench.terminal.type("BENCH\r");
+    if (!readPartList(bench.program) || bench.program.parts.count != partCount)
+        throw std::runtime_error("the part list was not read");
+}
+
+void finishListsOnce(const fs::path& workDir) {
+    BenchProgram bench(workDir);
+    for (const char* list : {"EAGLE/BENCH_1.TXT", "EAGLE/BENCH_2.TXT", "EAGLE/BENCH_3.TXT"})
+        oemToAnsiFile(bench.program, list);
+}
+
+std::uintmax_t readWhole(const fs::path& path, std::vector<char>& buffer) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) throw std::runtime_error("cannot read " + path.string());
+    std::uintmax_t total = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got <= 0) break;
+        total += static_cast<std::uintmax_t>(got);
+    }
+    ::close(fd);
+    return total;
+}
+
+// What no run can do without: read both inputs once, write the three lists'
+// bytes, in the buffer sizes the program's own files use.
+void ioFloor(const fs::path& workDir, const std::vector<std::uintmax_t>& listSizes) {
+    std::vector<char> buffer(1u << 20);
+    readWhole(workDir / "EAGLE" / "BENCH.txt", buffer);
+    readWhole(workDir / "StArti32.txt", buffer);
+    std::memset(buffer.data(), 'x', buffer.size());
+    for (std::size_t i = 0; i < listSizes.size(); ++i) {
+        const fs::path path = workDir / ("floor_" + std::to_string(i) + ".txt");
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (std::uintmax_t left = listSizes[i]; left > 0;) {
+            const std::size_t piece = static_cast<std::size_t>(std::min<std::uintmax_t>(left, 64 * 1024));
+            writeAll(fd, buffer.data(), piece);
+            left -= piece;
+        }
+        ::close(fd);
+    }
+}
+
+struct Figures {
+    double runSeconds = 0;
+    double floorSeconds = 0;
+    double readerSeconds = 0;
+    double finishingSeconds = 0;
+    long peakKilobytes = 0;
+    std::uintmax_t listBytes = 0;
+};
+
+// In the child: the first run makes the lists (and warms the page cache),
+// then runs and floors alternate; the best of each counts.
+Figures measure(const fs::path& workDir, int repetitions) {
+    Figures figures;
+    runOnce(workDir);
+    std::vector<std::uintmax_t> sizes;
+    for (const char* name : {"BENCH_1.TXT", "BENCH_2.TXT", "BENCH_3.TXT"}) {
+        sizes.push_back(fs::file_size(workDir / "EAGLE" / name));
+        figures.listBytes += sizes.back();
+    }
+    figures.runSeconds = figures.floorSeconds = figures.readerSeconds = figures.finishingSeconds = 1e9;
+    auto best = [](double& figure, auto&& step) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        figure = std::min(figure, secondsSince(start));
+    };
+    for (int i = 0; i < repetitions; ++i) {
+        best(figures.floorSeconds, [&] { ioFloor(workDir, sizes); });
+        best(figures.runSeconds, [&] { runOnce(workDir); });
+        best(figures.readerSeconds, [&] { readPartListOnce(workDir); });
+        best(figures.finishingSeconds, [&] { finishListsOnce(workDir); });
+    }
+    return figures;
+}
+
+Figures measureInChild(const fs::path& workDir, int repetitions) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        Figures figures;
+        try {
+            figures = measure(workDir, repetitions);
+        } catch (const std::exception& failure) {
+            std::fprintf(stderr, "report_run_bench: %s\n", failure.what());
+            _exit(1);
+        }
+        writeAll(pipeEnds[1], reinterpret_cast<const char*>(&figures), sizeof figures);
+        _exit(0);
+    }
+    ::close(pipeEnds[1]);
+    Figures figures;
+    const ssize_t got = ::read(pipeEnds[0], &figures, sizeof figures);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    if (got != static_cast<ssize_t>(sizeof figures) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the measuring child failed");
+    figures.peakKilobytes = usage.ru_maxrss;
+    return figures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        std::vector<int> sizes;
+        for (int i = 1; i < argc; ++i) sizes.push_back(std::stoi(argv[i]));
+        if (sizes.empty()) sizes = {10'000, 100'000, 1'000'000};
+        std::string pattern = (fs::temp_directory_path() / "report-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        const fs::path workDir = pattern;
+        std::mt19937 random(seed);
+        const std::vector<Key> keys = makeKeys(random);
+        fs::create_directories(workDir / "EAGLE");
+        {
+            const std::string partList = makePartList(keys, random);
+            const int fd = ::open((workDir / "EAGLE" / "BENCH.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            writeAll(fd, partList.data(), partList.size());
+            ::close(fd);
+        }
+
+        std::printf("bill-of-materials run: %d parts, %d groups; best of several runs each\n", partCount, groupKeys);
+        std::printf("%10s %9s %9s %7s %11s %9s | %9s %9s %9s\n", "articles", "run ms", "floor ms", "ratio",
+                    "peak MB", "lists kB", "reader", "report", "finishing");
+        for (const int records : sizes) {
+            makeArticleFile(workDir / "StArti32.txt", records, keys, random);
+            const Figures figures = measureInChild(workDir, records >= 1'000'000 ? 5 : 15);
+            const double reportSeconds = figures.runSeconds - figures.readerSeconds - figures.finishingSeconds;
+            std::printf("%10d %9.2f %9.2f %7.2f %11.1f %9.1f | %9.2f %9.2f %9.2f\n", records, figures.runSeconds * 1e3,
+                        figures.floorSeconds * 1e3, figures.runSeconds / figures.floorSeconds,
+                        static_cast<double>(figures.peakKilobytes) / 1024.0, figures.listBytes / 1024.0,
+                        figures.readerSeconds * 1e3, reportSeconds * 1e3, figures.finishingSeconds * 1e3);
+            std::fflush(stdout);
+        }
+        fs::remove_all(workDir);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "report_run_bench: %s\n", failure.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,249 @@
+#include "bom/report_writer.h"
+
+#include <string_view>
+#include <utility>
+
+#include "console/codepage.h"
+#include "console/text_ops.h"
+
+namespace {
+
+void textAt(TextWriter out, int column, std::string_view text) {
+    tabTo(out, column);
+    printText(out, text);
+}
+
+void maskedAt(TextWriter out, int column, float value, std::string_view mask) {
+    tabTo(out, column);
+    printMasked(out, value, mask);
+}
+
+void line(TextWriter out, std::string_view text) {
+    printText(out, text);
+    endLine(out);
+}
+
+// The form feed goes where the list stands; between groups that is the start
+// of a line, so the break is a line of its own.
+void formFeedLine(TextWriter out) { line(out, "\f"); }
+
+bool pageFull(const ReportState& state, int counter) {
+    return static_cast<float>(counter) >= state.inputs.linesPerPage;
+}
+
+void breakPlacementPages(ReportState& state) {
+    formFeedLine(state.placementList);
+    writePlacementHeader(state);
+    formFeedLine(state.excelList);
+    writeExcelHeader(state);
+}
+
+void breakOrderPage(ReportState& state) {
+    formFeedLine(state.orderList);
+    writeOrderHeader(state);
+}
+
+// The first two lines under the dashes, the same in the placement and the order list.
+void writeHeaderInfo(const ReportState& state, TextWriter out) {
+    textAt(out, 8, leftText(state.inputs.reportHeader, 70));
+    endLine(out);
+    textAt(out, 8, "Info -> " + state.inputs.exportLine);
+    endLine(out);
+}
+
+// The group's part name as it stands in all three outputs.
+std::string listedName(const PartEntry& part) { return trimBlanks(part.name) + " "; }
+
+}  // namespace
+
+ReportState::ReportState(const ReportListPaths& paths, TextConsole& screen, ReportInputs reportInputs)
+    : placementList(paths.placement), orderList(paths.order), excelList(paths.excel), progress(screen),
+      inputs(std::move(reportInputs)) {}
+
+void writePlacementHeader(ReportState& state) {
+    const TextWriter out = state.placementList;
+    ++state.placementPage;
+    line(out, std::string(80, '-'));
+    writeHeaderInfo(state, out);
+    line(out, std::string(80, '-') + " ");
+    textAt(out, 8, "Bauteilname");
+    textAt(out, 23, "*** Seite ");
+    printNumber(out, static_cast<float>(state.placementPage));
+    printText(out, " ***");
+    textAt(out, 45, "Gehäuse"_dos);
+    textAt(out, 55, "Art.Nr.");
+    textAt(out, 65, "Wert");
+    textAt(out, 74, "Menge");
+    endLine(out);
+    state.placementLine = 6;
+}
+
+void writeOrderHeader(ReportState& state) {
+    const TextWriter out = state.orderList;
+    ++state.orderPage;
+    line(out, std::string(80, '-'));
+    writeHeaderInfo(state, out);
+    printText(out, std::string(65, '-'));
+    textAt(out, 68, "Seite ");
+    printNumber(out, static_cast<float>(state.orderPage));
+    textAt(out, 78, "---");
+    endLine(out);
+    textAt(out, 8, "Menge");
+    textAt(out, 14, "Art.Nr.");
+    textAt(out, 24, "Wert");
+    textAt(out, 34, "Bezeichnung");
+    textAt(out, 46, "Lief.  Nr.");
+    textAt(out, 65, "E-Preis  M-Preis");
+    endLine(out);
+    endLine(out);
+    state.orderLine = 6;
+}
+
+void writeExcelHeader(ReportState& state) {
+    const TextWriter out = state.excelList;
+    line(out, std::string(127, '-'));
+    // No line end after the report header: an empty one leaves the list at
+    // column 8, and "Info -> " follows on the same line.
+    textAt(out, 8, leftText(state.inputs.reportHeader, 70));
+    textAt(out, 8, "Info -> " + state.inputs.exportLine);
+    endLine(out);
+    line(out, std::string(127, '-'));
+    textAt(out, 8, "Bauteile");
+    textAt(out, 50, "Gehäuse"_dos);
+    textAt(out, 65, "Wert");
+    textAt(out, 77, "Me");
+    textAt(out, 82, "Art.Nr.");
+    textAt(out, 95, "Lieferant");
+    textAt(out, 112, "Lief.Best.Nr.");
+    endLine(out);
+    endLine(state.progress);
+}
+
+void startGroupLine(ReportState& state, const PartEntry& first) {
+    state.namesOnLine = 1;
+    ++state.placementLine;
+    if (pageFull(state, state.placementLine)) breakPlacementPages(state);
+    const std::string name = listedName(first);
+    for (TextWriter out : {TextWriter(state.placementList), state.progress, TextWriter(state.excelList)}) {
+        endLine(out);
+        textAt(out, 8, name);
+    }
+}
+
+void appendGroupName(ReportState& state, const PartEntry& further) {
+    if (currentColumn(state.placementList) >= nameWrapColumn) {
+        endLine(state.placementList);
+        endLine(state.excelList);
+        endLine(state.progress);
+        state.namesOnLine = 0;
+        ++state.placementLine;
+    }
+    if (pageFull(state, state.placementLine)) breakPlacementPages(state);
+    const std::string name = listedName(further);
+    for (TextWriter out : {TextWriter(state.placementList), TextWriter(state.excelList), state.progress}) {
+        if (state.namesOnLine == 0) tabTo(out, 8);
+        printText(out, name);
+    }
+    state.namesOnLine = 1;
+}
+
+void finishGroupLine(ReportState& state, const PartEntry& first, int groupCount, const ArticleMatch& match) {
+    const std::string& package = first.package;
+    const std::string& value = first.value;
+    const auto quantity = static_cast<float>(groupCount);
+
+    textAt(state.progress, 55, leftText(package, 10));
+    textAt(state.placementList, 45, leftText(package, 10));
+    textAt(state.placementList, 55, leftText(match.matchedArticleNumber, 10));
+    textAt(state.excelList, 50, leftText(package, 15));
+
+    for (TextWriter out : {state.progress, TextWriter(state.placementList)}) {
+        textAt(out, 65, leftText(value, 11));
+        maskedAt(out, 76, quantity, "###");
+        endLine(out);
+    }
+
+    const TextWriter excel = state.excelList;
+    textAt(excel, 65, leftText(value, 11));
+    maskedAt(excel, 76, quantity, "###");
+    textAt(excel, 84, match.matchedArticleNumber);
+    ++state.placementLine;
+    if (match.found == 1) {
+        textAt(excel, 95, leftText(match.record.supplier1, 15));
+        textAt(excel, 112, leftText(match.record.orderNumber1, 15));
+    }
+    endLine(excel);
+}
+
+void writeOrderEntry(ReportState& state, const PartEntry& first, int groupCount, float orderFactor,
+                     const ArticleMatch& match) {
+    const TextWriter out = state.orderList;
+    if (pageFull(state, state.orderLine)) breakOrderPage(state);
+    const auto quantity = static_cast<float>(groupCount);
+
+    if (orderFactor > 1) maskedAt(out, 2, orderFactor * quantity, "#####");
+    maskedAt(out, 8, quantity, "###");
+    const std::string& listedNumber = match.matchedArticleNumber.empty() ? first.package : match.matchedArticleNumber;
+    textAt(out, 14, leftText(listedNumber, 9));
+    textAt(out, 24, leftText(first.value, 9));
+
+    if (match.found == 1) {
+        const ArticleRecord& article = match.record;
+        const float materialSum = article.price1 * quantity;
+        const float assemblySum = article.assemblyPrice * quantity;
+        textAt(out, 34, leftText(article.description1, 10));
+        textAt(out, 46, leftText(article.supplier1, 5));
+        textAt(out, 53, leftText(article.orderNumber1, 13));
+        maskedAt(out, 66, article.price1, "###.##");
+        maskedAt(out, 74, materialSum, "####.##");
+        endLine(out);
+        textAt(out, 46, "Bestückungsk."_dos);
+        maskedAt(out, 66, article.assemblyPrice, "###.##");
+        spaces(out, 2);
+        printMasked(out, assemblySum, "####.##");
+        state.materialPerBoard += materialSum;
+        state.assemblyPerBoard += assemblySum;
+    } else {
+        endLine(out);
+    }
+    endLine(out);
+    state.orderLine += 2;
+}
+
+namespace {
+
+void totalLine(TextWriter out, std::string_view label, float amount) {
+    textAt(out, 41, label);
+    printMasked(out, amount, "#####.##");
+    endLine(out);
+}
+
+void ruleLine(TextWriter out, int column, std::string_view rule) {
+    textAt(out, column, rule);
+    endLine(out);
+}
+
+}  // namespace
+
+void writeListEnds(ReportState& state, float orderFactor) {
+    formFeedLine(state.placementList);
+
+    const TextWriter out = state.orderList;
+    const float material = state.materialPerBoard;
+    const float assembly = state.assemblyPerBoard;
+    ruleLine(out, 41, std::string(40, '-'));
+    totalLine(out, "Materialpreis je Stück:         "_dos, material);
+    totalLine(out, "Materialpreis Gesamt  :         ", material * orderFactor);
+    ruleLine(out, 67, std::string(14, '-'));
+    totalLine(out, "Bestückungskosten je Stück:     "_dos, assembly);
+    totalLine(out, "Bestückungskosten Gesamt  :     "_dos, assembly * orderFactor);
+    ruleLine(out, 67, std::string(14, '='));
+    textAt(out, 53, "Gesamt:");
+    maskedAt(out, 72, (material + assembly) * orderFactor, "######.##");
+    endLine(out);
+    formFeedLine(out);
+
+    state.placementList.close();
+    state.orderList.close();
+    state.excelList.close();
+}
