@@ -3,22 +3,18 @@
 
 #include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "articles/article_source.h"
+#include "platform/failures.h"
+#include "platform/file_io.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: make_articles <source.txt> <StArti32.txt>\n";
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::cerr << "make_articles: cannot read " << argv[1] << "\n";
-        return 1;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     try {
+        const std::string text = readWholeFile(argv[1]);
         const ArticleSource source = parseArticleSource(text);
         for (const std::string& warning : source.warnings) std::cerr << argv[1] << ": " << warning << "\n";
         const std::string bytes = articleFileBytes(source.articles);
@@ -32,6 +28,9 @@ int main(int argc, char** argv) {
         std::cout << argv[2] << ": " << source.articles.size() << " articles\n";
     } catch (const ArticleSourceError& error) {
         std::cerr << argv[1] << ": " << error.what() << "\n";
+        return 1;
+    } catch (const FileFailure&) {
+        std::cerr << "make_articles: cannot read " << argv[1] << "\n";
         return 1;
     }
     return 0;

@@ -1,39 +1,15 @@
 #include "console/field_reader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <string_view>
 
 #include "console/format.h"
-#include "platform/dos_names.h"
 #include "platform/failures.h"
+#include "platform/file_io.h"
 
 namespace {
 
 constexpr char ctrlZ = 26;
-
-std::string readWholeFile(const std::filesystem::path& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) throw fileFailure(path, errno);
-    std::string content;
-    char chunk[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(descriptor);
-            throw fileFailure(path, error);
-        }
-        if (got == 0) break;
-        content.append(chunk, static_cast<std::size_t>(got));
-    }
-    ::close(descriptor);
-    return content;
-}
 
 // The text a reader delivers: up to the first Ctrl-Z, without code 0.
 std::string readableText(std::string content) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/dos_names.h"
+#include "platform/file_io.h"
 
 namespace {
 
@@ -42,16 +43,7 @@ void TextFileWriter::write(std::string_view bytes) {
 }
 
 void TextFileWriter::flush() {
-    std::size_t written = 0;
-    while (written < buffer_.size()) {
-        const ssize_t result = ::write(descriptor_, buffer_.data() + written, buffer_.size() - written);
-        if (result < 0) {
-            if (errno == EINTR) continue;
-            throw fileFailure(path_, errno);
-        }
-        if (result == 0) throw fileFailure(path_, ENOSPC);
-        written += static_cast<std::size_t>(result);
-    }
+    writeAll(descriptor_, path_, buffer_);
     buffer_.clear();
 }
 

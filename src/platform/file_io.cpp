@@ -1,0 +1,78 @@
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos_names.h"
+
+namespace {
+
+// Closes the descriptor on every way out of a read.
+struct OpenForReading {
+    explicit OpenForReading(const std::filesystem::path& path) : descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (descriptor < 0) throw fileFailure(path, errno);
+    }
+    ~OpenForReading() { ::close(descriptor); }
+    OpenForReading(const OpenForReading&) = delete;
+    OpenForReading& operator=(const OpenForReading&) = delete;
+    int descriptor;
+};
+
+// A write of zero bytes makes no progress; the disk is taken to be full.
+int writeFault(ssize_t result) { return result < 0 ? errno : ENOSPC; }
+
+}  // namespace
+
+std::string readWholeFile(const std::filesystem::path& path) {
+    const OpenForReading file(path);
+    struct stat status {};
+    const bool sized = ::fstat(file.descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    // Room for one byte more than the file has, so that the end shows in the
+    // same read; a file that grows (or a device without a size) gets more room.
+    std::string content(sized ? static_cast<std::size_t>(status.st_size) + 1 : 64 * 1024, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == content.size()) content.resize(2 * content.size());
+        const ssize_t got = ::read(file.descriptor, content.data() + filled, content.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw fileFailure(path, errno);
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    content.resize(filled);
+    return content;
+}
+
+void readAt(int descriptor, const std::filesystem::path& path, char* out, std::size_t size, off_t offset) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(descriptor, out + done, size - done, offset + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw fileFailure(path, errno);
+        if (got == 0) throw fileFailure(path, EIO);
+        done += static_cast<std::size_t>(got);
+    }
+}
+
+void writeAll(int descriptor, const std::filesystem::path& path, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) throw fileFailure(path, writeFault(put));
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+void writeAt(int descriptor, const std::filesystem::path& path, std::string_view bytes, off_t offset) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::pwrite(descriptor, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) throw fileFailure(path, writeFault(put));
+        done += static_cast<std::size_t>(put);
+    }
+}
