@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/dos_names.h"
+#include "platform/file_io.h"
 
 namespace {
 
@@ -61,18 +62,6 @@ void requireRecordNumber(int n, int highest, const char* operation) {
     if (n < 1 || n > highest)
         throw std::out_of_range(std::string(operation) + ": record " + std::to_string(n) + " of " +
                                 std::to_string(highest));
-}
-
-// Reads exactly size bytes at offset; a file that ends early is an I/O fault.
-void readExactly(const ArticleFile& file, char* out, std::size_t size, off_t offset) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::pread(file.fd, out + done, size - done, offset + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw fileFailure(file.path, errno);
-        if (got == 0) throw fileFailure(file.path, EIO);
-        done += static_cast<std::size_t>(got);
-    }
 }
 
 }  // namespace
@@ -141,7 +130,7 @@ int articleCount(const ArticleFile& file) { return file.count; }
 void readArticle(ArticleFile& file, int n, ArticleRecord& buffer) {
     requireRecordNumber(n, file.count, "readArticle");
     ArticleBytes bytes;
-    readExactly(file, bytes.data(), bytes.size(), recordOffset(n));
+    readAt(file.fd, file.path, bytes.data(), bytes.size(), recordOffset(n));
     buffer = decodeArticle(bytes);
 }
 
@@ -149,14 +138,7 @@ void writeArticle(ArticleFile& file, int n, const ArticleRecord& buffer) {
     requireRecordNumber(n, file.count + 1, "writeArticle");
     ArticleBytes bytes = encodeArticle(buffer);
     articleTag.copy(bytes.data() + tagOffset, articleTag.size());
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::pwrite(file.fd, bytes.data() + done, bytes.size() - done,
-                                     recordOffset(n) + static_cast<off_t>(done));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) throw fileFailure(file.path, put < 0 ? errno : EIO);
-        done += static_cast<std::size_t>(put);
-    }
+    writeAt(file.fd, file.path, std::string_view(bytes.data(), bytes.size()), recordOffset(n));
     if (::fdatasync(file.fd) != 0) throw fileFailure(file.path, errno);
     if (n > file.count) file.count = n;
 }
@@ -166,25 +148,9 @@ void closeArticleFile(ArticleFile& file) {
     file.fd = -1;
 }
 
-ArticleImage readAllArticles(ArticleFile& file) {
-    ArticleImage image;
-    image.count = file.count;
-    image.bytes.resize(static_cast<std::size_t>(file.count) * articleRecordSize);
-    readExactly(file, image.bytes.data(), image.bytes.size(), 0);
-    return image;
-}
-
 void readArticleRange(ArticleFile& file, int first, int last, char* out) {
     requireRecordNumber(first, file.count, "readArticleRange");
     requireRecordNumber(last, file.count, "readArticleRange");
     if (last < first) return;
-    readExactly(file, out, static_cast<std::size_t>(last - first + 1) * articleRecordSize, recordOffset(first));
+    readAt(file.fd, file.path, out, static_cast<std::size_t>(last - first + 1) * articleRecordSize, recordOffset(first));
 }
-
-std::span<const char, articleRecordSize> imageRecordBytes(const ArticleImage& image, int n) {
-    requireRecordNumber(n, image.count, "imageRecordBytes");
-    return std::span<const char, articleRecordSize>(
-        image.bytes.data() + static_cast<std::size_t>(n - 1) * articleRecordSize, articleRecordSize);
-}
-
-ArticleRecord imageArticle(const ArticleImage& image, int n) { return decodeArticle(imageRecordBytes(image, n)); }

@@ -59,16 +59,5 @@ void writeArticle(ArticleFile& file, int n, const ArticleRecord& buffer);
 
 void closeArticleFile(ArticleFile& file);
 
-// All whole records of the file, read at once, as stored.
-struct ArticleImage {
-    std::string bytes;  // count * 258 bytes
-    int count = 0;
-};
-ArticleImage readAllArticles(ArticleFile& file);
-
 // Records first ... last (within 1 ... count) as stored, into out.
 void readArticleRange(ArticleFile& file, int first, int last, char* out);
-
-// The stored bytes of record n (1 ... count) of an image.
-std::span<const char, articleRecordSize> imageRecordBytes(const ArticleImage& image, int n);
-ArticleRecord imageArticle(const ArticleImage& image, int n);

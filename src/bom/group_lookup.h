@@ -1,30 +1,23 @@
 #pragma once
-// The article lookup of a report run. Looking every group up by a scan from
-// record 1 reads the article file once per group; this reads it once for all
-// groups of the run, in file order, and gives each group the record its scan
-// would have stopped at: the first whose value1 or value2 equals the group's
-// value and whose package1 or package2 equals its package, each field without
-// its trailing blanks (leading blanks kept), exact and case-sensitive. Only a
-// small window of the file is in memory at a time.
+// The article lookup of a report run, group by group. Looking every group up
+// by a scan from record 1 would read the article file once per group; this
+// reads it once, when the first group with a value is looked up (a run
+// without one leaves the file alone, as its scans would), and answers every
+// group with what its own scan would give, the record buffer included.
 
 #include <filesystem>
-#include <string>
+#include <optional>
 #include <vector>
 
-#include "articles/article_file.h"
+#include "articles/article_lookup.h"
 
-struct GroupKey {
-    std::string value;  // a group with an empty value is never looked up
-    std::string package;
+struct GroupLookup {
+    std::filesystem::path workDir;
+    std::vector<ArticleKey> keys;  // one per group with a value, in the order of the groups
+    std::optional<FirstMatches> found;
+    std::optional<ArticleRecord> lastArticle;  // the record an unmatched scan leaves in the buffer
 };
 
-struct GroupArticles {
-    int recordCount = 0;                // whole records in the file
-    std::vector<int> matchRecord;       // per key: the first matching record, 0 when none
-    std::vector<ArticleBytes> matches;  // per key: that record as stored
-    ArticleBytes lastRecord{};          // the record an unmatched scan ends on (recordCount > 0)
-};
-
-// Opens the article file in workDir as every scan does (created empty when
-// missing), reads it once and closes it.
-GroupArticles findGroupArticles(const std::filesystem::path& workDir, const std::vector<GroupKey>& keys);
+// The match of the group with keys[key]; key -1 stands for a group with an
+// empty value, which is not looked up. Leaves in buffer what the scan leaves.
+ArticleMatch lookUpGroup(GroupLookup& lookup, int key, ArticleRecord& buffer);

@@ -1,13 +1,11 @@
 #include "bom/report_run.h"
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "articles/article_file.h"
 #include "bom/finishing.h"
 #include "bom/group_lookup.h"
 #include "console/codepage.h"
@@ -59,7 +57,7 @@ struct PartKeyHash {
 // each unhandled part with every later one gives, found through a hash of the
 // exact texts. The keys of the groups with a value are collected for the
 // article lookup.
-std::vector<Group> planGroups(const PartTable& parts, std::vector<GroupKey>& keys) {
+std::vector<Group> planGroups(const PartTable& parts, std::vector<ArticleKey>& keys) {
     std::vector<Group> groups;
     std::unordered_map<PartKey, std::size_t, PartKeyHash> groupOf;
     groupOf.reserve(static_cast<std::size_t>(parts.count));
@@ -78,34 +76,6 @@ std::vector<Group> planGroups(const PartTable& parts, std::vector<GroupKey>& key
         groups.push_back(std::move(group));
     }
     return groups;
-}
-
-// The article file is read once per run, when the first group with a value
-// is looked up: a scan opens it (creating it when missing) only for such a
-// group, so a run without one leaves it alone. The record buffer is left as
-// the scans would leave it: at the match, else at the file's last record.
-struct RunLookup {
-    std::vector<GroupKey> keys;
-    std::optional<GroupArticles> articles;
-    std::optional<ArticleRecord> lastArticle;
-};
-
-ArticleMatch lookUpGroup(Program& program, RunLookup& lookup, const Group& group) {
-    ArticleMatch match;
-    if (group.key < 0) return match;
-    if (!lookup.articles) lookup.articles = findGroupArticles(program.workDir, lookup.keys);
-    const GroupArticles& articles = *lookup.articles;
-    const auto key = static_cast<std::size_t>(group.key);
-    if (articles.matchRecord[key] != 0) {
-        match.found = 1;
-        match.record = decodeArticle(articles.matches[key]);
-        match.matchedArticleNumber = trimBlanks(match.record.articleNumber, Trim::Right);
-        program.recordBuffer = match.record;
-    } else if (articles.recordCount > 0) {
-        if (!lookup.lastArticle) lookup.lastArticle = decodeArticle(articles.lastRecord);
-        program.recordBuffer = *lookup.lastArticle;
-    }
-    return match;
 }
 
 void echoJoinedPart(TextConsole& console, const PartEntry& part) {
@@ -133,14 +103,14 @@ void applyNotFittedRule(PartEntry& first, int& groupCount) {
 }
 
 void writeGroups(Program& program, ReportState& state) {
-    RunLookup lookup;
+    GroupLookup lookup{program.workDir, {}, {}, {}};
     const std::vector<Group> groups = planGroups(program.parts, lookup.keys);
     for (const Group& group : groups) {
         PartEntry& first = program.parts.part(group.first);
         startGroupLine(state, first);
         collectGroup(program, state, group);
         int groupCount = 1 + static_cast<int>(group.further.size());
-        const ArticleMatch match = lookUpGroup(program, lookup, group);
+        const ArticleMatch match = lookUpGroup(lookup, group.key, program.recordBuffer);
         applyNotFittedRule(first, groupCount);
         finishGroupLine(state, first, groupCount, match);
         writeOrderEntry(state, first, groupCount, program.orderFactor, match);

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "articles/article_index.h"
+#include "articles/article_lookup.h"
 #include "bom/part_table.h"
 #include "console/text_file.h"
 #include "console/text_writer.h"

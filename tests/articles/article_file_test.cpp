@@ -212,7 +212,7 @@ TEST_F(ArticleFileTest, RecordsWithoutTagAreReadAsStored) {
     EXPECT_EQ(buffer.tag, "    ");
 }
 
-TEST_F(ArticleFileTest, ReadAllGivesTheWholeRecordsAtOnce) {
+TEST_F(ArticleFileTest, ReadRangeGivesTheRecordsAsStored) {
     std::string content;
     for (int r = 1; r <= 4; ++r) {
         ArticleRecord record = blankArticle();
@@ -222,12 +222,13 @@ TEST_F(ArticleFileTest, ReadAllGivesTheWholeRecordsAtOnce) {
     }
     dir.write("StArti32.txt", content + "tail");
     ArticleFile file = openArticleFile(dir.path);
-    const ArticleImage image = readAllArticles(file);
-    EXPECT_EQ(image.count, 4);
-    EXPECT_EQ(image.bytes, content);
+    std::string range(3 * articleRecordSize, '\0');
+    readArticleRange(file, 2, 4, range.data());
+    EXPECT_EQ(range, content.substr(articleRecordSize));
     ArticleRecord buffer;
     readArticle(file, 3, buffer);
-    EXPECT_EQ(asString(encodeArticle(imageArticle(image, 3))), asString(encodeArticle(buffer)));
+    EXPECT_EQ(range.substr(articleRecordSize, articleRecordSize), asString(encodeArticle(buffer)));
+    EXPECT_THROW(readArticleRange(file, 4, 5, range.data()), std::out_of_range);
 }
 
 TEST_F(ArticleFileTest, RecordNumbersOutsideTheFileAreRefused) {

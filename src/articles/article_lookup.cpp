@@ -1,0 +1,142 @@
+#include "articles/article_lookup.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+constexpr std::size_t keyFieldWidth = 14;
+constexpr std::size_t package1Offset = 13, package2Offset = 27, value1Offset = 41, value2Offset = 55;
+constexpr int recordsPerPiece = 4096;  // about 1 MiB of the file at a time
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+    std::size_t length = text.size();
+    while (length > 0 && text[length - 1] == ' ') --length;
+    return text.substr(0, length);
+}
+
+std::string_view storedField(const char* record, std::size_t offset) {
+    return withoutTrailingBlanks(std::string_view(record + offset, keyFieldWidth));
+}
+
+bool eitherIs(std::string_view field1, std::string_view field2, std::string_view text) {
+    return withoutTrailingBlanks(field1) == text || withoutTrailingBlanks(field2) == text;
+}
+
+ArticleMatch matchOf(bool found, const ArticleRecord& buffer) {
+    ArticleMatch match;
+    match.found = found ? 1 : 0;
+    if (found) match.matchedArticleNumber = std::string(withoutTrailingBlanks(buffer.articleNumber));
+    match.record = buffer;
+    return match;
+}
+
+// Most value fields of an article file belong to no key of the run. A bit
+// per hash of a field's first three bytes (blank-filled as stored, so a
+// shorter value is followed by blanks there too) rules them out before the
+// field is trimmed and compared.
+class ValueFilter {
+public:
+    void add(std::string_view value) {
+        std::array<char, 3> start{' ', ' ', ' '};
+        std::copy_n(value.begin(), std::min<std::size_t>(3, value.size()), start.begin());
+        bits_.set(slot(start.data()));
+    }
+    bool mayHold(const char* field) const { return bits_.test(slot(field)); }
+
+private:
+    static std::size_t slot(const char* bytes) {
+        std::uint32_t start = 0;
+        std::memcpy(&start, bytes, 3);
+        return ((start & 0xFFFFFFu) * 2654435761u) >> 16;
+    }
+    std::bitset<65536> bits_;
+};
+
+struct KeyTable {
+    ValueFilter filter;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> keysByValue;
+};
+
+KeyTable makeKeyTable(const std::vector<ArticleKey>& keys) {
+    KeyTable table;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const std::string& value = keys[k].value;
+        // A value longer than the field, or empty, matches no record.
+        if (value.empty() || value.size() > keyFieldWidth) continue;
+        table.filter.add(value);
+        table.keysByValue[value].push_back(k);
+    }
+    return table;
+}
+
+struct Pass {
+    const std::vector<ArticleKey>& keys;
+    const KeyTable& table;
+    FirstMatches& found;
+    std::size_t unmatched;
+
+    // A record's value field against the keys of that value.
+    void check(const char* record, std::size_t valueOffset, int number) {
+        if (!table.filter.mayHold(record + valueOffset)) return;
+        const auto candidates = table.keysByValue.find(storedField(record, valueOffset));
+        if (candidates == table.keysByValue.end()) return;
+        const std::string_view package1 = storedField(record, package1Offset);
+        const std::string_view package2 = storedField(record, package2Offset);
+        for (const std::size_t k : candidates->second) {
+            if (found.matchRecord[k] != 0) continue;
+            const std::string& package = keys[k].package;
+            if (package != package1 && package != package2) continue;
+            found.matchRecord[k] = number;
+            std::memcpy(found.matches[k].data(), record, articleRecordSize);
+            --unmatched;
+        }
+    }
+};
+
+}  // namespace
+
+ArticleMatch scanForArticle(ArticleFile& file, std::string_view value, std::string_view package,
+                            ArticleRecord& buffer) {
+    if (value.empty()) return matchOf(false, buffer);
+    for (int r = 1; r <= articleCount(file); ++r) {
+        readArticle(file, r, buffer);
+        if (eitherIs(buffer.value1, buffer.value2, value) && eitherIs(buffer.package1, buffer.package2, package))
+            return matchOf(true, buffer);
+    }
+    return matchOf(false, buffer);
+}
+
+FirstMatches findFirstMatches(const std::filesystem::path& workDir, const std::vector<ArticleKey>& keys) {
+    ArticleFile file = openArticleFile(workDir);
+    FirstMatches found;
+    found.recordCount = articleCount(file);
+    found.matchRecord.assign(keys.size(), 0);
+    found.matches.resize(keys.size());
+    const KeyTable table = makeKeyTable(keys);
+    // Reading stops once every key has its record; while one has none, the
+    // file is read to its end, where that key's scan ends too.
+    const auto lookedUp = std::count_if(keys.begin(), keys.end(), [](const ArticleKey& key) { return !key.value.empty(); });
+    Pass pass{keys, table, found, static_cast<std::size_t>(lookedUp)};
+
+    const auto piece = std::make_unique<char[]>(recordsPerPiece * articleRecordSize);
+    for (int first = 1; first <= found.recordCount && pass.unmatched > 0; first += recordsPerPiece) {
+        const int last = std::min(found.recordCount, first + recordsPerPiece - 1);
+        readArticleRange(file, first, last, piece.get());
+        for (int number = first; number <= last; ++number) {
+            const char* record = piece.get() + static_cast<std::size_t>(number - first) * articleRecordSize;
+            pass.check(record, value1Offset, number);
+            pass.check(record, value2Offset, number);
+        }
+        if (last == found.recordCount)
+            std::memcpy(found.lastRecord.data(), piece.get() + static_cast<std::size_t>(last - first) * articleRecordSize,
+                        articleRecordSize);
+    }
+    closeArticleFile(file);
+    return found;
+}
