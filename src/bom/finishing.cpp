@@ -1,9 +1,6 @@
 #include "bom/finishing.h"
 
-#include <algorithm>
-#include <array>
-#include <utility>
-
+#include "bom/code_page_tables.h"
 #include "console/field_reader.h"
 #include "console/text_file.h"
 #include "console/text_writer.h"
@@ -31,23 +28,7 @@ void reportCopy(TextConsole& console) {
 
 }  // namespace
 
-char oemToAnsi(char dosByte) {
-    static constexpr std::array<std::pair<unsigned char, unsigned char>, 9> dosToWindows{{
-        {0xE6, 0xB5},  // µ
-        {0x84, 0xE4},  // ä
-        {0x94, 0xF6},  // ö
-        {0x81, 0xFC},  // ü
-        {0x8E, 0xC4},  // Ä
-        {0x99, 0xD6},  // Ö
-        {0xA7, 0xB0},  // ° as the part-list reader stored it
-        {0x9A, 0xDC},  // Ü
-        {0xE1, 0xDF},  // ß
-    }};
-    const auto byte = static_cast<unsigned char>(dosByte);
-    const auto found = std::find_if(dosToWindows.begin(), dosToWindows.end(),
-                                    [byte](const auto& pair) { return pair.first == byte; });
-    return found == dosToWindows.end() ? dosByte : static_cast<char>(found->second);
-}
+char oemToAnsi(char dosByte) { return mappedByte(dosToWindows, dosByte); }
 
 void oemToAnsiFile(Program& program, std::string_view dosFileName) {
     const std::filesystem::path listPath = resolveDosPath(program.workDir, dosFileName);

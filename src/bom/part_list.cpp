@@ -1,9 +1,9 @@
 #include "bom/part_list.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
+#include "bom/code_page_tables.h"
 #include "bom/source_listing.h"
 #include "console/codepage.h"
 #include "console/field_reader.h"
@@ -166,22 +166,8 @@ std::string askMissingValue(TextConsole& console, std::string_view partName) {
 }
 
 void ansiToOem(std::string& text) {
-    static constexpr std::array<std::pair<unsigned char, unsigned char>, 8> windowsToDos{{
-        {0xB5, 0xE6},  // µ
-        {0xE4, 0x84},  // ä
-        {0xF6, 0x94},  // ö
-        {0xFC, 0x81},  // ü
-        {0xC4, 0x8E},  // Ä
-        {0xD6, 0x99},  // Ö
-        {0xB0, 0xA7},  // ° (turned back into 0xB0 when the lists are finished)
-        {0xDC, 0x9A},  // Ü
-    }};
     std::string converted = trimBlanks(text);
     converted.erase(std::min(converted.find('@'), converted.size()));
-    for (char& c : converted) {
-        const auto found = std::find_if(windowsToDos.begin(), windowsToDos.end(),
-                                        [c](const auto& pair) { return pair.first == static_cast<unsigned char>(c); });
-        if (found != windowsToDos.end()) c = static_cast<char>(found->second);
-    }
+    for (char& c : converted) c = mappedByte(windowsToDos, c);
     text = std::move(converted);
 }

@@ -13,9 +13,16 @@ constexpr char ctrlZ = 26;
 
 // The text a reader delivers: up to the first Ctrl-Z, without code 0.
 std::string readableText(std::string content) {
-    content.erase(std::find(content.begin(), content.end(), ctrlZ), content.end());
-    content.erase(std::remove(content.begin(), content.end(), '\0'), content.end());
+    content.erase(std::min(content.find(ctrlZ), content.size()));
+    if (content.find('\0') != std::string::npos) std::erase(content, '\0');
     return content;
+}
+
+// The length of the line at the start of rest: up to the first CR, and for
+// part lists up to the first LF too. Each end is found in one search.
+std::size_t lineLength(std::string_view rest, LineEnds lineEnds) {
+    if (lineEnds == LineEnds::CrLfOrLf) rest = rest.substr(0, rest.find('\n'));
+    return std::min(rest.find('\r'), rest.size());
 }
 
 // The read position over the text. Outside double quotes an LF is never
@@ -114,10 +121,9 @@ std::string readLine(FieldReader& reader) {
     requireInput(reader);
     const std::string_view text = reader.text_;
     std::size_t& position = reader.position_;
-    const std::string_view ends = reader.lineEnds_ == LineEnds::CrLfOrLf ? "\r\n" : "\r";
-    const std::size_t end = std::min(text.find_first_of(ends, position), text.size());
-    std::string line(text.substr(position, end - position));
-    position = end;
+    const std::size_t length = lineLength(text.substr(position), reader.lineEnds_);
+    std::string line(text.substr(position, length));
+    position += length;
     if (position == text.size()) return line;
     if (text[position++] == '\r' && position < text.size() && text[position] == '\n') ++position;
     return line;

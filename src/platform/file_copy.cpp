@@ -47,7 +47,6 @@ void copyFileOver(const fs::path& source, const fs::path& target) {
         if (::stat(real.c_str(), &status) == 0 && ::fchmod(descriptor, status.st_mode & 07777) != 0)
             throw fileFailure(real, errno);
         writeAll(descriptor, real, content);
-        if (::fsync(descriptor) != 0) throw fileFailure(real, errno);
     } catch (...) {
         ::close(descriptor);
         ::unlink(temporary.c_str());

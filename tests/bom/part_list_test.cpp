@@ -54,6 +54,22 @@ TEST(AnsiToOem, TrimsCutsAtTheFirstAtAndMapsTheTable) {
     }
 }
 
+TEST(AnsiToOem, ChangesOnlyTheBytesOfTheTable) {
+    const std::pair<unsigned char, unsigned char> table[] = {
+        {0xB5, 0xE6}, {0xE4, 0x84}, {0xF6, 0x94}, {0xFC, 0x81},
+        {0xC4, 0x8E}, {0xD6, 0x99}, {0xB0, 0xA7}, {0xDC, 0x9A},
+    };
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte == ' ' || byte == '@') continue;  // trimmed and cut
+        unsigned char expected = static_cast<unsigned char>(byte);
+        for (const auto& [windows, dos] : table)
+            if (windows == byte) expected = dos;
+        std::string text = "x" + std::string(1, static_cast<char>(byte)) + "x";
+        ansiToOem(text);
+        EXPECT_EQ(text, "x" + std::string(1, static_cast<char>(expected)) + "x") << byte;
+    }
+}
+
 struct PartListTest : ProgramTest {
     PartListTest() { program.settings.sourcePath = "EAGLE/"; }
 
