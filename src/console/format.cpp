@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <system_error>
 
@@ -66,7 +67,12 @@ std::string fixedNotation(const std::string& digits, int exponent) {
 std::string formatNumber(float value) {
     if (value == 0) return " 0";
     const std::string sign = value < 0 ? "-" : " ";
-    ExactDigits exact = exactDigits(std::fabs(static_cast<double>(value)));
+    const float magnitude = std::fabs(value);
+    // A whole number below 10^7 has at most 7 digits: nothing is rounded,
+    // and fixed notation writes exactly its decimal digits.
+    if (magnitude < 1e7f && magnitude == std::floor(magnitude))
+        return sign + std::to_string(static_cast<long>(magnitude));
+    ExactDigits exact = exactDigits(static_cast<double>(magnitude));
     std::string digits = exact.digits.substr(0, 7);
     if (exact.digits.size() > 7 && exact.digits[7] >= '5' && incrementDigits(digits)) {
         digits.insert(0, 1, '1');
@@ -79,6 +85,34 @@ std::string formatNumber(float value) {
     return sign + (fixed ? fixedNotation(digits, exact.exponent) : exponentNotation(digits, exact.exponent));
 }
 
+namespace {
+
+// The digits of magnitude * 10^decimals rounded half away from zero, taken
+// from the exact stored value.
+std::string roundedDigits(float magnitude, std::size_t decimals) {
+    // For up to two decimals the product with 1, 10 or 100 (at most 7 bits)
+    // needs at most 24 + 7 significant bits, so it is exact in a double. Below
+    // 10^13 the product stays under 2^52, where adding 0.5 is exact as well
+    // (or, for a product below 2^-22, cannot reach 1), so the floor of the sum
+    // is the half-up rounding of the exact value.
+    if (decimals <= 2 && magnitude < 1e13f) {
+        const double scaled = static_cast<double>(magnitude) * (decimals == 0 ? 1 : decimals == 1 ? 10 : 100);
+        return std::to_string(static_cast<std::uint64_t>(std::floor(scaled + 0.5)));
+    }
+    // Otherwise from the exact fixed-point expansion.
+    char text[256];
+    auto result = std::to_chars(text, text + sizeof text, static_cast<double>(magnitude), std::chars_format::fixed, 150);
+    std::string_view exact(text, static_cast<std::size_t>(result.ptr - text));
+    const auto dot = exact.find('.');
+    std::string digits(exact.substr(0, dot));
+    std::string_view fraction = exact.substr(dot + 1);
+    digits += fraction.substr(0, decimals);
+    if (fraction[decimals] >= '5' && incrementDigits(digits)) digits.insert(0, 1, '1');
+    return digits;
+}
+
+}  // namespace
+
 std::string formatMasked(float value, std::string_view mask) {
     const auto point = mask.find('.');
     const bool hasPoint = point != std::string_view::npos;
@@ -86,17 +120,8 @@ std::string formatMasked(float value, std::string_view mask) {
     const std::size_t decimals = hasPoint ? mask.size() - point - 1 : 0;
     const bool negative = value < 0;
 
-    // The exact fixed-point expansion, rounded to the mask's decimals.
-    char text[256];
-    auto result = std::to_chars(text, text + sizeof text, std::fabs(static_cast<double>(value)),
-                                std::chars_format::fixed, 150);
-    std::string_view exact(text, static_cast<std::size_t>(result.ptr - text));
-    const auto dot = exact.find('.');
-    std::string digits(exact.substr(0, dot));
-    std::string_view fraction = exact.substr(dot + 1);
-    digits += fraction.substr(0, decimals);
-    if (fraction[decimals] >= '5' && incrementDigits(digits)) digits.insert(0, 1, '1');
-
+    std::string digits = roundedDigits(std::fabs(value), decimals);
+    if (digits.size() < decimals) digits.insert(0, decimals - digits.size(), '0');
     std::string integerPart = digits.substr(0, digits.size() - decimals);
     integerPart.erase(0, std::min(integerPart.find_first_not_of('0'), integerPart.size()));
     const std::string decimalPart = hasPoint ? "." + digits.substr(digits.size() - decimals) : "";

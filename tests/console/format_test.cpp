@@ -18,6 +18,9 @@ TEST(FormatNumber, PlainFormTable) {
         {0.0000001f, " .0000001"},   {0.00000012f, " 1.2E-07"}, {0.00000001f, " 1E-08"},
         {9999999.5f, " 1E+07"},  // rounding carries into a new digit
         {-0.0f, " 0"},
+        // Whole numbers below 10^7 take a shortcut; these stand on both sides of it.
+        {9999999, " 9999999"},   {-9999999, "-9999999"},   {100, " 100"},   {-1200, "-1200"},
+        {16777216, " 1.677722E+07"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.plain) << "value " << c.value;
 }
@@ -35,6 +38,14 @@ TEST(FormatMasked, MaskTable) {
         {0.4f, "#####", "    0"},        {0.125f, "###.##", "  0.13"}, {2.675f, "###.##", "  2.67"},
         {-0.001f, "###.##", " -0.00"},   {1234.5f, "###.##", "%1234.50"}, {-123.45f, "###.##", "%-123.45"},
         {999.996f, "###.##", "%1000.00"}, {36, "###", " 36"},        {-3, "###", " -3"},
+        // Rounding from the stored value: just below and just above a half.
+        {0.015f, "###.##", "  0.01"},    {1.115f, "###.##", "  1.12"},   {0.045f, "###.##", "  0.05"},
+        {999.995f, "###.##", "999.99"},  {99.995f, "##.##", "%100.00"},
+        {8388607.5f, "#######", "8388608"}, {-8388607.5f, "#######", "%-8388608"},
+        // Up to two decimals and below 10^13 take a shortcut; these stand on
+        // both sides of it (9999999827968 is the float nearest 10^13).
+        {9999998779392.0f, "###.##", "%9999998779392.00"}, {9999999827968.0f, "###.##", "%9999999827968.00"},
+        {0.125f, "#.###", "0.125"},      {2.675f, "#.###", "2.675"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatMasked(c.value, c.mask), c.result) << "value " << c.value << " mask " << c.mask;
