@@ -37,23 +37,25 @@ ArticleMatch matchOf(bool found, const ArticleRecord& buffer) {
 }
 
 // Most value fields of an article file belong to no key of the run. A bit
-// per hash of a field's first three bytes (blank-filled as stored, so a
+// per hash of a field's first eight bytes (blank-filled as stored, so a
 // shorter value is followed by blanks there too) rules them out before the
-// field is trimmed and compared.
+// field is trimmed and compared. The eight bytes are read as one word: the
+// test then costs a few instructions per field.
 class ValueFilter {
 public:
     void add(std::string_view value) {
-        std::array<char, 3> start{' ', ' ', ' '};
-        std::copy_n(value.begin(), std::min<std::size_t>(3, value.size()), start.begin());
+        std::array<char, 8> start;
+        start.fill(' ');
+        value.copy(start.data(), start.size());
         bits_.set(slot(start.data()));
     }
     bool mayHold(const char* field) const { return bits_.test(slot(field)); }
 
 private:
-    static std::size_t slot(const char* bytes) {
-        std::uint32_t start = 0;
-        std::memcpy(&start, bytes, 3);
-        return ((start & 0xFFFFFFu) * 2654435761u) >> 16;
+    static std::size_t slot(const char* eightBytes) {
+        std::uint64_t start;
+        std::memcpy(&start, eightBytes, sizeof start);
+        return static_cast<std::size_t>((start * 0x9E3779B97F4A7C15ull) >> 48);
     }
     std::bitset<65536> bits_;
 };
@@ -124,7 +126,7 @@ FirstMatches findFirstMatches(const std::filesystem::path& workDir, const std::v
     const auto lookedUp = std::count_if(keys.begin(), keys.end(), [](const ArticleKey& key) { return !key.value.empty(); });
     Pass pass{keys, table, found, static_cast<std::size_t>(lookedUp)};
 
-    const auto piece = std::make_unique<char[]>(recordsPerPiece * articleRecordSize);
+    const auto piece = std::make_unique_for_overwrite<char[]>(recordsPerPiece * articleRecordSize);
     for (int first = 1; first <= found.recordCount && pass.unmatched > 0; first += recordsPerPiece) {
         const int last = std::min(found.recordCount, first + recordsPerPiece - 1);
         readArticleRange(file, first, last, piece.get());
