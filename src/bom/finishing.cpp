@@ -11,13 +11,12 @@ namespace {
 
 constexpr std::string_view scratchName = "Ansi.TXT";
 
-std::string convertedLine(std::string_view line) {
-    std::string converted;
-    converted.reserve(line.size() + 2);
-    for (char c : line)
-        if (c != '@') converted += oemToAnsi(c);
-    converted += "\r\n";
-    return converted;
+// A line of the list in the Windows character set, without '@', with CR LF.
+std::string convertedLine(std::string line) {
+    std::erase(line, '@');
+    for (char& c : line) c = oemToAnsi(c);
+    line += "\r\n";
+    return line;
 }
 
 void reportCopy(TextConsole& console) {

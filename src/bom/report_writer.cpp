@@ -8,6 +8,10 @@
 
 namespace {
 
+// The first count characters of a text (all of it when shorter), as the
+// list columns take them.
+std::string_view cut(std::string_view text, std::size_t count) { return text.substr(0, count); }
+
 void textAt(TextWriter out, int column, std::string_view text) {
     tabTo(out, column);
     printText(out, text);
@@ -45,7 +49,7 @@ void breakOrderPage(ReportState& state) {
 
 // The first two lines under the dashes, the same in the placement and the order list.
 void writeHeaderInfo(const ReportState& state, TextWriter out) {
-    textAt(out, 8, leftText(state.inputs.reportHeader, 70));
+    textAt(out, 8, cut(state.inputs.reportHeader, 70));
     endLine(out);
     textAt(out, 8, "Info -> " + state.inputs.exportLine);
     endLine(out);
@@ -104,7 +108,7 @@ void writeExcelHeader(ReportState& state) {
     line(out, std::string(127, '-'));
     // No line end after the report header: an empty one leaves the list at
     // column 8, and "Info -> " follows on the same line.
-    textAt(out, 8, leftText(state.inputs.reportHeader, 70));
+    textAt(out, 8, cut(state.inputs.reportHeader, 70));
     textAt(out, 8, "Info -> " + state.inputs.exportLine);
     endLine(out);
     line(out, std::string(127, '-'));
@@ -152,25 +156,25 @@ void finishGroupLine(ReportState& state, const PartEntry& first, int groupCount,
     const std::string& value = first.value;
     const auto quantity = static_cast<float>(groupCount);
 
-    textAt(state.progress, 55, leftText(package, 10));
-    textAt(state.placementList, 45, leftText(package, 10));
-    textAt(state.placementList, 55, leftText(match.matchedArticleNumber, 10));
-    textAt(state.excelList, 50, leftText(package, 15));
+    textAt(state.progress, 55, cut(package, 10));
+    textAt(state.placementList, 45, cut(package, 10));
+    textAt(state.placementList, 55, cut(match.matchedArticleNumber, 10));
+    textAt(state.excelList, 50, cut(package, 15));
 
     for (TextWriter out : {state.progress, TextWriter(state.placementList)}) {
-        textAt(out, 65, leftText(value, 11));
+        textAt(out, 65, cut(value, 11));
         maskedAt(out, 76, quantity, "###");
         endLine(out);
     }
 
     const TextWriter excel = state.excelList;
-    textAt(excel, 65, leftText(value, 11));
+    textAt(excel, 65, cut(value, 11));
     maskedAt(excel, 76, quantity, "###");
     textAt(excel, 84, match.matchedArticleNumber);
     ++state.placementLine;
     if (match.found == 1) {
-        textAt(excel, 95, leftText(match.record.supplier1, 15));
-        textAt(excel, 112, leftText(match.record.orderNumber1, 15));
+        textAt(excel, 95, cut(match.record.supplier1, 15));
+        textAt(excel, 112, cut(match.record.orderNumber1, 15));
     }
     endLine(excel);
 }
@@ -184,16 +188,16 @@ void writeOrderEntry(ReportState& state, const PartEntry& first, int groupCount,
     if (orderFactor > 1) maskedAt(out, 2, orderFactor * quantity, "#####");
     maskedAt(out, 8, quantity, "###");
     const std::string& listedNumber = match.matchedArticleNumber.empty() ? first.package : match.matchedArticleNumber;
-    textAt(out, 14, leftText(listedNumber, 9));
-    textAt(out, 24, leftText(first.value, 9));
+    textAt(out, 14, cut(listedNumber, 9));
+    textAt(out, 24, cut(first.value, 9));
 
     if (match.found == 1) {
         const ArticleRecord& article = match.record;
         const float materialSum = article.price1 * quantity;
         const float assemblySum = article.assemblyPrice * quantity;
-        textAt(out, 34, leftText(article.description1, 10));
-        textAt(out, 46, leftText(article.supplier1, 5));
-        textAt(out, 53, leftText(article.orderNumber1, 13));
+        textAt(out, 34, cut(article.description1, 10));
+        textAt(out, 46, cut(article.supplier1, 5));
+        textAt(out, 53, cut(article.orderNumber1, 13));
         maskedAt(out, 66, article.price1, "###.##");
         maskedAt(out, 74, materialSum, "####.##");
         endLine(out);

@@ -30,11 +30,16 @@ void TextConsole::moveTo(int row, int column) {
 }
 
 void TextConsole::write(std::string_view text) {
-    for (char character : text) {
+    const auto foreground = static_cast<std::uint8_t>(foreground_);
+    const auto background = static_cast<std::uint8_t>(background_);
+    while (!text.empty()) {
         if (column_ > screenColumns) newLine();
-        cells_[cellIndex(row_, column_)] = {character, static_cast<std::uint8_t>(foreground_),
-                                            static_cast<std::uint8_t>(background_)};
-        ++column_;
+        // The part of the text that fits on the rest of the row.
+        const std::string_view part = text.substr(0, static_cast<std::size_t>(screenColumns - column_ + 1));
+        Cell* cell = &cells_[cellIndex(row_, column_)];
+        for (char character : part) *cell++ = {character, foreground, background};
+        column_ += static_cast<int>(part.size());
+        text.remove_prefix(part.size());
     }
 }
 

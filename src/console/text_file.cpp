@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/dos_names.h"
@@ -32,12 +33,14 @@ TextFileWriter::~TextFileWriter() {
 }
 
 void TextFileWriter::write(std::string_view bytes) {
-    for (char byte : bytes) {
-        if (byte == '\r')
-            column_ = 1;
-        else if (static_cast<unsigned char>(byte) >= 32)
-            ++column_;
+    // Only what follows the last CR moves the column.
+    std::string_view lastLine = bytes;
+    if (const std::size_t lastCr = bytes.rfind('\r'); lastCr != std::string_view::npos) {
+        column_ = 1;
+        lastLine.remove_prefix(lastCr + 1);
     }
+    column_ += static_cast<int>(std::count_if(lastLine.begin(), lastLine.end(),
+                                              [](char byte) { return static_cast<unsigned char>(byte) >= 32; }));
     buffer_.append(bytes);
     if (buffer_.size() >= flushThreshold) flush();
 }

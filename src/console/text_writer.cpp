@@ -1,5 +1,6 @@
 #include "console/text_writer.h"
 
+#include <array>
 #include <string>
 
 #include "console/format.h"
@@ -8,6 +9,16 @@ namespace {
 
 constexpr int screenWidth = 80;
 constexpr int fileTabWidth = 255;
+
+// Tabs and blank runs never need more blanks than a file line is wide, so
+// they are cut from one row of blanks instead of being built each time.
+constexpr std::array<char, fileTabWidth> blankRow = [] {
+    std::array<char, fileTabWidth> row{};
+    row.fill(' ');
+    return row;
+}();
+
+std::string_view blanks(int count) { return {blankRow.data(), static_cast<std::size_t>(count)}; }
 
 int lineWidth(TextWriter out) { return out.screen() ? screenWidth : fileTabWidth; }
 
@@ -57,16 +68,16 @@ void tabTo(TextWriter out, int column) {
     const int target = wrapToWidth(column, lineWidth(out));
     const int current = currentColumn(out);
     if (current <= target) {
-        put(out, std::string(static_cast<std::size_t>(target - current), ' '));
+        put(out, blanks(target - current));
     } else {
         endLine(out);
-        put(out, std::string(static_cast<std::size_t>(target - 1), ' '));
+        put(out, blanks(target - 1));
     }
 }
 
 void spaces(TextWriter out, int count) {
     if (count <= 0) return;
-    put(out, std::string(static_cast<std::size_t>(wrapToWidth(count, lineWidth(out))), ' '));
+    put(out, blanks(wrapToWidth(count, lineWidth(out))));
 }
 
 void endLine(TextWriter out) {
