@@ -11,12 +11,18 @@ namespace {
 
 constexpr std::string_view scratchName = "Ansi.TXT";
 
-// A line of the list in the Windows character set, without '@', with CR LF.
-std::string convertedLine(std::string line) {
-    std::erase(line, '@');
-    for (char& c : line) c = oemToAnsi(c);
-    line += "\r\n";
-    return line;
+// The whole list in the Windows character set, line by line: without '@',
+// each line ending in CR LF. It goes to the scratch file in one write.
+std::string convertedText(FieldReader& list) {
+    std::string converted;
+    while (!atEnd(list)) {
+        std::string line = readLine(list);
+        std::erase(line, '@');
+        for (char& c : line) c = oemToAnsi(c);
+        converted += line;
+        converted += "\r\n";
+    }
+    return converted;
 }
 
 void reportCopy(TextConsole& console) {
@@ -34,7 +40,7 @@ void oemToAnsiFile(Program& program, std::string_view dosFileName) {
     FieldReader list(listPath);
     const std::filesystem::path scratchPath = resolveDosPath(program.workDir, scratchName);
     TextFileWriter scratch(scratchPath);
-    while (!atEnd(list)) scratch.write(convertedLine(readLine(list)));
+    scratch.write(convertedText(list));
     scratch.close();
     copyFileOver(scratchPath, listPath);
     reportCopy(program.console);

@@ -116,22 +116,36 @@ std::string roundedDigits(float magnitude, std::size_t decimals) {
 std::string formatMasked(float value, std::string_view mask) {
     const auto point = mask.find('.');
     const bool hasPoint = point != std::string_view::npos;
-    const int before = static_cast<int>(hasPoint ? point : mask.size());
+    const std::size_t before = hasPoint ? point : mask.size();
     const std::size_t decimals = hasPoint ? mask.size() - point - 1 : 0;
     const bool negative = value < 0;
 
     std::string digits = roundedDigits(std::fabs(value), decimals);
     if (digits.size() < decimals) digits.insert(0, decimals - digits.size(), '0');
-    std::string integerPart = digits.substr(0, digits.size() - decimals);
-    integerPart.erase(0, std::min(integerPart.find_first_not_of('0'), integerPart.size()));
-    const std::string decimalPart = hasPoint ? "." + digits.substr(digits.size() - decimals) : "";
-    const std::string sign = negative ? "-" : "";
-    const int needed = static_cast<int>(integerPart.size()) + (negative ? 1 : 0);
+    std::string_view integerPart(digits.data(), digits.size() - decimals);
+    integerPart.remove_prefix(std::min(integerPart.find_first_not_of('0'), integerPart.size()));
+    const std::string_view decimalPart = std::string_view(digits).substr(digits.size() - decimals);
+    const std::size_t needed = integerPart.size() + (negative ? 1 : 0);
+    const bool overflow = needed > before;
+    // Below 1 the digit before the point is a 0, in the last free position
+    // or behind the overflow mark; a field filled by the sign alone has none.
+    const bool zero = integerPart.empty() && needed != before;
 
-    if (needed > before) return "%" + sign + (integerPart.empty() ? "0" : integerPart) + decimalPart;
-    if (integerPart.empty() && needed < before) integerPart = "0";
-    std::string field = sign + integerPart;
-    return std::string(static_cast<std::size_t>(before) - field.size(), ' ') + field + decimalPart;
+    std::string field;
+    if (overflow)
+        field += '%';
+    else
+        field.append(before - needed - (zero ? 1 : 0), ' ');
+    if (negative) field += '-';
+    if (zero)
+        field += '0';
+    else
+        field += integerPart;
+    if (hasPoint) {
+        field += '.';
+        field += decimalPart;
+    }
+    return field;
 }
 
 ScannedNumber scanNumber(std::string_view text) {
