@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "platform/dos_names.h"
@@ -20,6 +19,7 @@ constexpr std::size_t flushThreshold = 64 * 1024;
 TextFileWriter::TextFileWriter(std::filesystem::path path) : path_(std::move(path)) {
     descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (descriptor_ < 0) throw fileFailure(path_, errno);
+    buffer_.reserve(flushThreshold);
 }
 
 TextFileWriter::~TextFileWriter() {
@@ -33,16 +33,16 @@ TextFileWriter::~TextFileWriter() {
 }
 
 void TextFileWriter::write(std::string_view bytes) {
-    // Only what follows the last CR moves the column.
-    std::string_view lastLine = bytes;
-    if (const std::size_t lastCr = bytes.rfind('\r'); lastCr != std::string_view::npos) {
-        column_ = 1;
-        lastLine.remove_prefix(lastCr + 1);
-    }
-    column_ += static_cast<int>(std::count_if(lastLine.begin(), lastLine.end(),
-                                              [](char byte) { return static_cast<unsigned char>(byte) >= 32; }));
-    buffer_.append(bytes);
-    if (buffer_.size() >= flushThreshold) flush();
+    int column = column_;
+    for (char byte : bytes) column = byte == '\r' ? 1 : column + (static_cast<unsigned char>(byte) >= 32 ? 1 : 0);
+    column_ = column;
+    // Small pieces are collected; a piece as large as the buffer goes out at
+    // once after what was collected before it.
+    if (buffer_.size() + bytes.size() > flushThreshold) flush();
+    if (bytes.size() >= flushThreshold)
+        writeAll(descriptor_, path_, bytes);
+    else
+        buffer_.append(bytes);
 }
 
 void TextFileWriter::flush() {
