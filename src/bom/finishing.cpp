@@ -2,17 +2,17 @@
 
 #include "bom/code_page_tables.h"
 #include "console/field_reader.h"
-#include "console/text_file.h"
 #include "console/text_writer.h"
 #include "platform/dos_names.h"
 #include "platform/file_copy.h"
+#include "platform/file_io.h"
 
 namespace {
 
 constexpr std::string_view scratchName = "Ansi.TXT";
 
 // The whole list in the Windows character set, line by line: without '@',
-// each line ending in CR LF. It goes to the scratch file in one write.
+// each line ending in CR LF.
 std::string convertedText(FieldReader& list) {
     std::string converted;
     while (!atEnd(list)) {
@@ -39,9 +39,7 @@ void oemToAnsiFile(Program& program, std::string_view dosFileName) {
     const std::filesystem::path listPath = resolveDosPath(program.workDir, dosFileName);
     FieldReader list(listPath);
     const std::filesystem::path scratchPath = resolveDosPath(program.workDir, scratchName);
-    TextFileWriter scratch(scratchPath);
-    scratch.write(convertedText(list));
-    scratch.close();
+    writeWholeFile(scratchPath, convertedText(list));
     copyFileOver(scratchPath, listPath);
     reportCopy(program.console);
 }

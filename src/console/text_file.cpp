@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/dos_names.h"
@@ -33,9 +34,14 @@ TextFileWriter::~TextFileWriter() {
 }
 
 void TextFileWriter::write(std::string_view bytes) {
-    int column = column_;
-    for (char byte : bytes) column = byte == '\r' ? 1 : column + (static_cast<unsigned char>(byte) >= 32 ? 1 : 0);
-    column_ = column;
+    // Only what follows the last CR moves the column.
+    std::string_view lastLine = bytes;
+    if (const std::size_t lastCr = bytes.rfind('\r'); lastCr != std::string_view::npos) {
+        column_ = 1;
+        lastLine.remove_prefix(lastCr + 1);
+    }
+    column_ += static_cast<int>(std::count_if(lastLine.begin(), lastLine.end(),
+                                              [](char byte) { return static_cast<unsigned char>(byte) >= 32; }));
     // Small pieces are collected; a piece as large as the buffer goes out at
     // once after what was collected before it.
     if (buffer_.size() + bytes.size() > flushThreshold) flush();

@@ -46,6 +46,26 @@ std::string readWholeFile(const std::filesystem::path& path) {
     return content;
 }
 
+void writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+    // Written over and then cut, not emptied first: ext4 sends a file that
+    // was emptied and written again to the disk when it is closed, and
+    // emptying it again waits for that. Finishing a run converts three lists
+    // through one scratch file, so it waited for the disk twice per run.
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (descriptor < 0) throw fileFailure(path, errno);
+    try {
+        writeAt(descriptor, path, bytes, 0);
+        struct stat status {};
+        if (::fstat(descriptor, &status) != 0) throw fileFailure(path, errno);
+        if (S_ISREG(status.st_mode) && ::ftruncate(descriptor, static_cast<off_t>(bytes.size())) != 0)
+            throw fileFailure(path, errno);
+    } catch (...) {
+        ::close(descriptor);
+        throw;
+    }
+    if (::close(descriptor) != 0) throw fileFailure(path, errno);
+}
+
 void readAt(int descriptor, const std::filesystem::path& path, char* out, std::size_t size, off_t offset) {
     std::size_t done = 0;
     while (done < size) {

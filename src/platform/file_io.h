@@ -13,6 +13,11 @@
 // Everything the file at path holds.
 std::string readWholeFile(const std::filesystem::path& path);
 
+// Makes the file at path hold exactly bytes: created when missing, otherwise
+// written over in place and cut to their length, so that it stays the same
+// file (its permissions and links kept).
+void writeWholeFile(const std::filesystem::path& path, std::string_view bytes);
+
 // Exactly size bytes from offset of the open file descriptor (path names it
 // in failures); a file that ends before them is an I/O fault.
 void readAt(int descriptor, const std::filesystem::path& path, char* out, std::size_t size, off_t offset);

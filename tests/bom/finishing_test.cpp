@@ -63,7 +63,7 @@ TEST_F(FinishingTest, ConvertsTheListInPlaceThroughAnsiTxt) {
 }
 
 TEST_F(FinishingTest, UsesAnExistingScratchFileWhateverItsLetterCase) {
-    dir.write("ANSI.txt", "old");
+    dir.write("ANSI.txt", "an older scratch text, longer than the new one");
     dir.write("list.txt", "\x81");
     oemToAnsiFile(program, "list.txt");
     EXPECT_EQ(dir.read("ANSI.txt"), "\xFC\r\n");
