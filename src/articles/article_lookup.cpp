@@ -39,8 +39,10 @@ ArticleMatch matchOf(bool found, const ArticleRecord& buffer) {
 // Most value fields of an article file belong to no key of the run. A bit
 // per hash of a field's first eight bytes (blank-filled as stored, so a
 // shorter value is followed by blanks there too) rules them out before the
-// field is trimmed and compared. The eight bytes are read as one word: the
-// test then costs a few instructions per field.
+// field is trimmed and compared. The eight bytes are read as one word: a
+// word pieced together from a three-byte copy could not be read back until
+// the copy had been stored, and that wait per field cost more than reading
+// the file.
 class ValueFilter {
 public:
     void add(std::string_view value) {
