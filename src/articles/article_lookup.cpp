@@ -85,9 +85,8 @@ struct Pass {
     FirstMatches& found;
     std::size_t unmatched;
 
-    // A record's value field against the keys of that value.
+    // A value field that the filter let through, against the keys of that value.
     void check(const char* record, std::size_t valueOffset, int number) {
-        if (!table.filter.mayHold(record + valueOffset)) return;
         const auto candidates = table.keysByValue.find(storedField(record, valueOffset));
         if (candidates == table.keysByValue.end()) return;
         const std::string_view package1 = storedField(record, package1Offset);
@@ -134,8 +133,8 @@ FirstMatches findFirstMatches(const std::filesystem::path& workDir, const std::v
         readArticleRange(file, first, last, piece.get());
         for (int number = first; number <= last; ++number) {
             const char* record = piece.get() + static_cast<std::size_t>(number - first) * articleRecordSize;
-            pass.check(record, value1Offset, number);
-            pass.check(record, value2Offset, number);
+            if (table.filter.mayHold(record + value1Offset)) pass.check(record, value1Offset, number);
+            if (table.filter.mayHold(record + value2Offset)) pass.check(record, value2Offset, number);
         }
         if (last == found.recordCount)
             std::memcpy(found.lastRecord.data(), piece.get() + static_cast<std::size_t>(last - first) * articleRecordSize,
