@@ -137,9 +137,6 @@ TEST_F(PartListFlowTest, NoNameGoesBackToTheMainMenu) {
 // rows 9 to 22, so the notice about the cut list stays on the status bar
 // while the run asks for the order factor and when it ends.
 TEST_F(PartListFlowTest, LimitNoticeStaysOnTheStatusBarThroughTheReportRun) {
-#if !__has_include("bom/report_run.h")
-    GTEST_SKIP() << "no report run yet: the run ends after the reading";
-#endif
     std::vector<std::string> lines;
     for (int number = 1; number <= 2001; ++number) lines.push_back(boardLine("C" + std::to_string(number), "1n", "C0805"));
     dir.write("eagle/big.txt", eagleExport(boardHeader, lines));
