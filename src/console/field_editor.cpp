@@ -1,6 +1,7 @@
 #include "console/field_editor.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "console/format.h"
@@ -46,6 +47,18 @@ void drawFinalText(TextConsole& console, int row, int column, int length, const 
 
 bool fits(const std::string& text, int length) { return static_cast<int>(text.size()) < length; }
 
+enum class F1 { ends, ignored };
+
+// The key code a key ends a text or number field with; none for a key that
+// edits the field or is ignored.
+std::optional<std::string> endingKey(const std::string& pressed, F1 f1) {
+    if (pressed == keys::enter || pressed == keys::escape) return pressed;
+    if (pressed == keys::up) return fieldKey::previous;
+    if (pressed == keys::down) return fieldKey::next;
+    if (pressed == keys::f1 && f1 == F1::ends) return fieldKey::save;
+    return std::nullopt;
+}
+
 }  // namespace
 
 void editTextField(TextConsole& console, int row, int column, int length, std::string& text, std::string& key) {
@@ -54,12 +67,8 @@ void editTextField(TextConsole& console, int row, int column, int length, std::s
     for (;;) {
         drawEditedText(console, row, column, length, edited);
         const std::string pressed = readKey(console);
-        if (pressed == keys::enter || pressed == keys::escape) {
-            key = pressed;
-            break;
-        }
-        if (pressed == keys::up || pressed == keys::down || pressed == keys::f1) {
-            key = pressed == keys::up ? fieldKey::previous : pressed == keys::down ? fieldKey::next : fieldKey::save;
+        if (auto ending = endingKey(pressed, F1::ends)) {
+            key = *ending;
             break;
         }
         if (pressed == keys::del) {
@@ -91,12 +100,8 @@ void editNumberField(TextConsole& console, int row, int column, int length, floa
     for (;;) {
         drawEditedText(console, row, column, length, edited);
         const std::string pressed = readKey(console);
-        if (pressed == keys::enter || pressed == keys::escape) {
-            key = pressed;
-            break;
-        }
-        if (pressed == keys::up || pressed == keys::down) {
-            key = pressed == keys::up ? fieldKey::previous : fieldKey::next;
+        if (auto ending = endingKey(pressed, F1::ignored)) {
+            key = *ending;
             break;
         }
         if (pressed == keys::backspace) {
