@@ -75,10 +75,10 @@ Screen runMainMenu(Program& program) {
         switch (upper(key)) {
             case 'A':
             case '\r':
-            case '\t': break;  // the article menu comes with the article database
+            case '\t': return Screen::ArticleMenu;
             case 'S': return Screen::BomRun;
             case 'P': return Screen::Settings;
-            case 'Z': break;  // the stock movement comes with the article database
+            case 'Z': return Screen::StockMovement;
             case 'U':
                 if (toggleSwitch(program.settings.articleNumberSearch)) drawMainMenu(program);
                 break;

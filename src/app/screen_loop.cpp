@@ -1,6 +1,11 @@
 #include "app/screen_loop.h"
 
 #include "app/main_menu.h"
+#include "articles/article_form.h"
+#include "articles/article_lists.h"
+#include "articles/article_menu.h"
+#include "articles/article_search.h"
+#include "articles/stock_movement.h"
 #include "bom/bom_run.h"
 #include "console/codepage.h"
 #include "console/frame.h"
@@ -15,9 +20,14 @@ Screen run(Program& program, Screen screen) {
         case Screen::MainMenu: return runMainMenu(program);
         case Screen::Settings: return showSettingsScreen(program);
         case Screen::BomRun: return runBillOfMaterials(program);
+        case Screen::ArticleMenu: return showArticleMenu(program);
+        case Screen::ArticleForm: return runArticleForm(program);
+        case Screen::ArticleSearch: return searchArticles(program);
+        case Screen::StockMovement: return bookStockMovement(program);
+        case Screen::ArticleLists: return writeArticleLists(program);
         case Screen::End: return Screen::End;
-        default: return Screen::MainMenu;  // screens still to come
     }
+    return Screen::MainMenu;
 }
 
 }  // namespace

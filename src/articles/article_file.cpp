@@ -10,7 +10,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "console/codepage.h"
 #include "platform/dos_names.h"
+#include "platform/failures.h"
 #include "platform/file_io.h"
 
 namespace {
@@ -146,6 +148,14 @@ void writeArticle(ArticleFile& file, int n, const ArticleRecord& buffer) {
 void closeArticleFile(ArticleFile& file) {
     if (file.fd >= 0) ::close(file.fd);
     file.fd = -1;
+}
+
+bool hasArticleTag(const ArticleRecord& record) { return record.tag == articleTag; }
+
+void endOnDamagedArticle(const ArticleFile& file, int n) {
+    std::string reason = file.path.filename().string() + ": Datensatz " + std::to_string(n);
+    reason += " ist beschädigt (ohne Kennung \"ST29\"), das Programm wurde beendet; es wurde nichts geschrieben."_dos;
+    throw ProgramEnd(reason);
 }
 
 void readArticleRange(ArticleFile& file, int first, int last, char* out) {

@@ -59,5 +59,13 @@ void writeArticle(ArticleFile& file, int n, const ArticleRecord& buffer);
 
 void closeArticleFile(ArticleFile& file);
 
+// Whether the record carries the tag "ST29" that marks a record of this format.
+bool hasArticleTag(const ArticleRecord& record);
+
+// The end of the program for a record n without the tag, met by a reader that
+// checks it: a ProgramEnd naming the file and the record, so that the user
+// learns after the terminal is restored what is wrong. Nothing is written.
+[[noreturn]] void endOnDamagedArticle(const ArticleFile& file, int n);
+
 // Records first ... last (within 1 ... count) as stored, into out.
 void readArticleRange(ArticleFile& file, int first, int last, char* out);

@@ -1,5 +1,6 @@
 #include "articles/article_file.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -264,6 +265,16 @@ TEST_F(ArticleFileTest, MovedFileIsClosedOnce) {
     EXPECT_EQ(second.fd, fd);
     closeArticleFile(second);
     EXPECT_EQ(second.fd, -1);
+}
+
+TEST_F(ArticleFileTest, DamagedRecordEndsTheProgramNamingFileAndRecord) {
+    ArticleFile file = openArticleFile(dir.path);
+    try {
+        endOnDamagedArticle(file, 7);
+        FAIL() << "no end for a damaged record";
+    } catch (const ProgramEnd& end) {
+        EXPECT_THAT(end.what(), ::testing::StartsWith("StArti32.txt: Datensatz 7 ist besch"));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "articles/article_form.h"
+
+Screen runArticleForm(Program&) { return Screen::ArticleMenu; }

@@ -1,0 +1,3 @@
+#include "articles/article_lists.h"
+
+Screen writeArticleLists(Program&) { return Screen::ArticleMenu; }

@@ -1,0 +1,3 @@
+#include "articles/article_menu.h"
+
+Screen showArticleMenu(Program&) { return Screen::MainMenu; }

@@ -1,0 +1,3 @@
+#include "articles/article_search.h"
+
+Screen searchArticles(Program&) { return Screen::ArticleMenu; }

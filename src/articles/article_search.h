@@ -1,0 +1,6 @@
+#pragma once
+// The article search: every article whose first value or first description holds a text.
+
+#include "app/screen_loop.h"
+
+Screen searchArticles(Program& program);

@@ -1,0 +1,3 @@
+#include "articles/stock_movement.h"
+
+Screen bookStockMovement(Program&) { return Screen::ArticleMenu; }
