@@ -1,9 +1,9 @@
 #include "articles/article_number.h"
 
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "console/format.h"
 #include "console/text_ops.h"
@@ -38,11 +38,13 @@ ArticleRecord decoded(const char* record) {
 
 NumberLookup findArticleNumber(ArticleFile& file, const std::string& numberText, ArticleRecord& buffer) {
     const int count = articleCount(file);
-    std::vector<char> piece(static_cast<std::size_t>(std::min(count, recordsPerPiece)) * articleRecordSize);
+    // Not zeroed: every byte is read into before it is looked at.
+    const std::size_t pieceRecords = static_cast<std::size_t>(std::min(count, recordsPerPiece));
+    const auto piece = std::make_unique_for_overwrite<char[]>(pieceRecords * articleRecordSize);
     for (int first = 1; first <= count; first += recordsPerPiece) {
         const int last = std::min(count, first + recordsPerPiece - 1);
-        readArticleRange(file, first, last, piece.data());
-        const char* record = piece.data();
+        readArticleRange(file, first, last, piece.get());
+        const char* record = piece.get();
         for (int r = first; r <= last; ++r, record += articleRecordSize) {
             if (!tagged(record)) endOnDamagedArticle(file, r);
             if (matches(record, r, numberText)) {

@@ -11,6 +11,8 @@ struct Tone {
 };
 
 // DOS's timer ticks 1193182 / 65536 times a second, so one tick is about 54.9 ms.
-constexpr int timerTicksToMilliseconds(int ticks) { return static_cast<int>((ticks * 65536LL * 1000 + 596591) / 1193182); }
+constexpr int timerTicksToMilliseconds(int ticks) {
+    return static_cast<int>((ticks * 65536LL * 1000 + 596591) / 1193182);
+}
 
 constexpr Tone speakerTone(int hertz, int ticks) { return {hertz, timerTicksToMilliseconds(ticks)}; }

@@ -73,6 +73,25 @@ TEST_F(StockValueTest, NegativeQuantitiesAndManyRecords) {
     EXPECT_LT(presents, 50);
 }
 
+TEST(StockValueCounter, EndsOnTheRecordCountInPrintForm) {
+    // Counts on both sides of each carry; "'Artikel'" at column 65 covers column 65.
+    const std::pair<int, std::string> cases[] = {
+        {1, " 1   "},    {9, " 9   "},    {10, " 10  "},   {11, " 11  "},   {99, " 99  "},
+        {100, " 100 "},  {101, " 101 "},  {999, " 999 "},  {1000, " 1000"}, {1001, " 1001"},
+        {4097, " 4097"}, {8193, " 8193"}, {9999, " 9999"}, {10000, " 1000"},
+    };
+    for (const auto& [count, counter] : cases) {
+        TempDir dir;
+        ScriptTerminal terminal;
+        Program program{terminal, fixedClock(2006, 6, 24), dir.path};
+        storeArticles(dir, std::vector<ArticleRecord>(static_cast<std::size_t>(count), stocked(1, 1)));
+        showStockValue(program);
+        const std::string row = screenRow(program.console.frame(), 12);
+        EXPECT_EQ(row.substr(59, 5), counter) << count;
+        EXPECT_EQ(row.substr(64, 9), "'Artikel'") << count;
+    }
+}
+
 TEST_F(StockValueTest, TotalIsSummedInSinglePrecision) {
     // 0.1 added 10000 times in single precision is not 1000.
     storeArticles(dir, std::vector<ArticleRecord>(10000, stocked(1, 0.1f)));
