@@ -110,7 +110,6 @@ bool clearAfterEmptySupplier(ArticleRecord& record, int step) {
 }
 
 struct StepRun {
-    Program& program;
     FormCycle& cycle;
     TextConsole& console;
     ArticleRecord& record;
@@ -198,7 +197,7 @@ void say(TextConsole& console, FormCycle& cycle, std::string_view message) {
 }
 
 StepsEnd runFieldSteps(Program& program, FormCycle& cycle) {
-    StepRun run{program, cycle, program.console, program.recordBuffer};
+    StepRun run{cycle, program.console, program.recordBuffer};
     Next next = toStep(1);
     while (next.step != 0) next = runStep(run, next.step);
     return next.end;

@@ -107,13 +107,15 @@ TEST(ArticleMenu, AKeyDuringTheDeletingNoticeActsOnTheRedrawnMenu) {
     EXPECT_EQ(chooseFrom(flow), Screen::ArticleSearch);
 }
 
-TEST(ArticleMenu, ScreensOfTheMenuReturnToItAndItReturnsToTheMainMenu) {
+TEST(ArticleMenu, TheFormReturnsToItAndItReturnsToTheMainMenu) {
     ArticleFlow flow;
-    flow.type("a");  // main menu
-    flow.type("z");  // stock movement, back to the article menu
-    flow.check([&] { EXPECT_EQ(flow.line(11), "           Zugang-Abgang"); });
+    flow.type("a\r");  // main menu, article menu: the entry form
     flow.press(keys::escape);
-    flow.check([&] { EXPECT_EQ(flow.line(7), std::string("       H A U P T - M E N Ü            Programm Einstellungen"_dos)); });
+    flow.check([&] { EXPECT_EQ(flow.line(8), std::string("           Aufnehmen / ändern (<┘)"_dos)); });
+    flow.press(keys::escape);
+    flow.check([&] {
+        EXPECT_EQ(flow.line(7), std::string("       H A U P T - M E N Ü            Programm Einstellungen"_dos));
+    });
     flow.type("e");
     flow.run();
     EXPECT_TRUE(flow.ended);
