@@ -4,6 +4,7 @@
 
 namespace {
 constexpr auto idlePoll = std::chrono::milliseconds(50);
+constexpr auto progressInterval = std::chrono::milliseconds(50);
 }
 
 TextConsole::TextConsole(Terminal& terminal) : terminal_(terminal) {}
@@ -74,6 +75,11 @@ void TextConsole::resetTextWindow() { setTextWindow(1, screenRows); }
 
 void TextConsole::present() {
     terminal_.present(cells_, {row_, std::min(column_, screenColumns)});
+    lastPresent_ = std::chrono::steady_clock::now();
+}
+
+void TextConsole::presentProgress() {
+    if (std::chrono::steady_clock::now() - lastPresent_ >= progressInterval) present();
 }
 
 std::string TextConsole::pollKey() {
@@ -93,4 +99,7 @@ void TextConsole::pause(double seconds) {
     if (!key.empty()) waitingKeys_.push_back(std::move(key));
 }
 
-void TextConsole::beep(int hertz, int milliseconds) { terminal_.beep(hertz, milliseconds); }
+void TextConsole::beep(int hertz, int milliseconds) {
+    present();
+    terminal_.beep(hertz, milliseconds);
+}

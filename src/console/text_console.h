@@ -38,9 +38,15 @@ public:
     std::string pollKey();
     // Waits the given time or until a key comes; that key stays waiting.
     void pause(double seconds);
+    // Shows what is drawn first, so that the tone comes with the screen
+    // that explains it.
     void beep(int hertz, int milliseconds);
     // Shows what is drawn now; waiting for a key or pausing does it anyway.
     void present();
+    // Shows what is drawn when the last present is about 50 ms old or more.
+    // A counter that changes with every record of a long file is seen to
+    // move without a frame sent to the terminal for each record.
+    void presentProgress();
 
     const Frame& frame() const { return cells_; }
     const Cell& cell(int row, int column) const { return cells_[cellIndex(row, column)]; }
@@ -59,4 +65,5 @@ private:
     int top_ = 1;
     int bottom_ = screenRows;
     std::deque<std::string> waitingKeys_;
+    std::chrono::steady_clock::time_point lastPresent_{};
 };

@@ -16,7 +16,8 @@ void ScriptTerminal::present(const Frame& frame, CursorPosition cursor) {
     ++presents_;
 }
 
-std::string ScriptTerminal::readKey(std::chrono::milliseconds) {
+std::string ScriptTerminal::readKey(std::chrono::milliseconds timeout) {
+    lastTimeout_ = timeout;
     while (!script_.empty() && script_.front().check) {
         auto inspect = std::move(script_.front().check);
         script_.pop_front();
@@ -32,4 +33,4 @@ std::string ScriptTerminal::readKey(std::chrono::milliseconds) {
     return key;
 }
 
-void ScriptTerminal::beep(int, int) { ++beeps_; }
+void ScriptTerminal::beep(int hertz, int milliseconds) { tones_.push_back({hertz, milliseconds}); }

@@ -9,7 +9,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/speaker.h"
 #include "platform/terminal.h"
 
 struct ScriptExhausted : std::runtime_error {
@@ -35,8 +37,13 @@ public:
     bool scriptDone() const { return script_.empty(); }
     const Frame& lastFrame() const { return lastFrame_; }
     CursorPosition lastCursor() const { return lastCursor_; }
-    int beeps() const { return beeps_; }
+    int beeps() const { return static_cast<int>(tones_.size()); }
+    // Every beep asked for, with its pitch and length, in order.
+    const std::vector<Tone>& tones() const { return tones_; }
     int presents() const { return presents_; }
+    // How long the program was ready to wait in its latest wait for a key
+    // (a check queued for that wait sees the wait it runs in).
+    std::chrono::milliseconds lastTimeout() const { return lastTimeout_; }
 
 private:
     static constexpr int emptyReadsBeforeGivingUp = 200;
@@ -48,6 +55,7 @@ private:
     Frame lastFrame_{};
     CursorPosition lastCursor_{};
     int emptyReads_ = 0;
-    int beeps_ = 0;
+    std::vector<Tone> tones_;
     int presents_ = 0;
+    std::chrono::milliseconds lastTimeout_{0};
 };
