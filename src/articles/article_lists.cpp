@@ -17,7 +17,6 @@
 #include "console/prompt.h"
 #include "console/text_writer.h"
 #include "platform/dos_names.h"
-#include "platform/file_copy.h"
 #include "platform/file_io.h"
 
 namespace {
@@ -100,9 +99,9 @@ void reportStep(TextConsole& console, const std::string& text) {
 // reported with a line where the DOS commands printed theirs.
 void writeIntermediateFiles(Program& program) {
     const TextLines lines = collectSortLines(program);
-    const std::filesystem::path unsorted = resolveDosPath(program.workDir, unsortedName);
-    writeWholeFile(unsorted, lines.text);
-    copyFileOver(unsorted, resolveDosPath(program.workDir, copyName(program)));
+    writeWholeFile(resolveDosPath(program.workDir, unsortedName), lines.text);
+    // The copy is made from the text just written, which is still in memory.
+    writeWholeFile(resolveDosPath(program.workDir, copyName(program)), lines.text);
     reportStep(program.console, "        1 Datei(en) kopiert.");
     writeWholeFile(resolveDosPath(program.workDir, sortedName), sortedText(lines));
     reportStep(program.console, "        " + std::to_string(lines.ends.size()) + " Zeile(n) sortiert.");

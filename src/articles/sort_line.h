@@ -38,7 +38,7 @@ struct SortLine {
 
 // The record's line, CR LF included: every text without blanks at either
 // end and in quotes, every number (rZahl too) in comma-separated form. The
-// tag is written as the record holds it, checked or not.
+// tag is not checked; it is written like any other text.
 std::string formatSortLine(const ArticleRecord& record);
 
 // The 22 fields of the next line; a file that ends before them fails with

@@ -94,6 +94,11 @@ TEST(LineSort, AscendingInByteOrder) {
     // that begins another comes first.
     EXPECT_EQ(sortedLines({"\x8e", "b", "\x84", "B", "a", "ab", "A"}),
               (std::vector<std::string>{"A", "B", "a", "ab", "b", "\x84", "\x8e"}));
+    // Lines alike in their first 8 bytes, a zero byte among them.
+    EXPECT_EQ(sortedLines({"\"12345678B", "\"12345678A", "\"1234567", std::string("\"1234567\0", 9),
+                           std::string("\"1234567\0\x01", 10)}),
+              (std::vector<std::string>{"\"1234567", std::string("\"1234567\0", 9),
+                                        std::string("\"1234567\0\x01", 10), "\"12345678A", "\"12345678B"}));
     EXPECT_EQ(sortedLines({}), std::vector<std::string>{});
 }
 
