@@ -21,19 +21,25 @@ void appendQuoted(std::string& line, std::string_view text) {
 }  // namespace
 
 std::string formatFieldLine(std::initializer_list<FieldItem> items) {
+    // Room for the texts with their quotes and commas and for numbers of
+    // usual length, so that a line is built without growing.
+    std::size_t room = 2 + items.size();
+    for (const FieldItem& item : items) room += item.isNumber ? 8 : item.text.size() + 2;
     std::string line;
+    line.reserve(room);
     bool first = true;
     for (const FieldItem& item : items) {
         if (!first) line += ',';
         first = false;
         if (item.isNumber) {
             const std::string plain = formatNumber(item.number);
-            line += plain.front() == ' ' ? plain.substr(1) : plain;
+            line.append(plain, plain.front() == ' ' ? 1 : 0);
         } else {
             appendQuoted(line, item.text);
         }
     }
-    return line + "\r\n";
+    line += "\r\n";
+    return line;
 }
 
 void writeFieldLine(TextFileWriter& file, std::initializer_list<FieldItem> items) {
