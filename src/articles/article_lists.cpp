@@ -1,3 +1,134 @@
 #include "articles/article_lists.h"
 
-Screen writeArticleLists(Program&) { return Screen::ArticleMenu; }
+#include <algorithm>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "articles/article_file.h"
+#include "articles/article_list_writer.h"
+#include "articles/line_sort.h"
+#include "articles/sort_line.h"
+#include "bom/finishing.h"
+#include "console/codepage.h"
+#include "console/field_reader.h"
+#include "console/frame.h"
+#include "console/prompt.h"
+#include "console/text_writer.h"
+#include "platform/dos_names.h"
+#include "platform/file_io.h"
+
+namespace {
+
+constexpr std::string_view unsortedName = "ARTIKEL3.DAT";
+constexpr std::string_view sortedName = "Artikel3.sor";
+constexpr std::string_view listNames[] = {"ArtiDru1.txt", "ArtiDru2.txt", "ArtiDru3.txt"};
+
+// Records taken from the article file in one read: large enough that the
+// reads cost nothing next to the formatting, small enough to stay in cache.
+constexpr int recordsPerRead = 2048;
+
+void lineAt7(TextConsole& console, std::string_view text) {
+    tabTo(console, 7);
+    printText(console, text);
+    endLine(console);
+}
+
+// True for J, false for N; other keys are ignored. The colour stays 14 on 0
+// for everything the run shows below the question.
+bool askToWrite(TextConsole& console) {
+    console.resetTextWindow();
+    console.clear();
+    console.moveTo(3, 3);
+    console.setColour(7, 0);
+    lineAt7(console, "Aus der Arikel-Datei werden 3 zur Ausgabe stehende Artikeldateien");
+    lineAt7(console, "erstellt.");
+    endLine(console);
+    lineAt7(console, "ArtiDru1.txt (Nummer, Gehäuse, Wert, Lager-Ort, Art.Bez.1)"_dos);
+    lineAt7(console, "ArtiDru2.txt (Nummer, Gehäuse, Wert, Menge, Preis, L-Ort, Lief....)"_dos);
+    lineAt7(console, "ArtiDru3.txt (1 + 2 + weitere Felder)");
+    endLine(console);
+    tabTo(console, 7);
+    printText(console, "Druckdateien erstellen ? ");
+    console.setColour(14, 0);
+    printText(console, "(J/N)");
+    endLine(console);
+    for (;;) {
+        const std::string key = readKey(console);
+        if (key == "J" || key == "j") return true;
+        if (key == "N" || key == "n") return false;
+    }
+}
+
+// Every record's line, in record order. The tag is not checked. The record
+// buffer holds the last record afterwards, as after reading them one by one.
+TextLines collectSortLines(Program& program) {
+    ArticleFile file = openArticleFile(program.workDir);
+    const int count = articleCount(file);
+    TextLines lines;
+    lines.ends.reserve(static_cast<std::size_t>(count));
+    lines.text.reserve(static_cast<std::size_t>(count) * 160);
+    std::vector<char> records(static_cast<std::size_t>(std::min(count, recordsPerRead)) * articleRecordSize);
+    for (int first = 1; first <= count; first += recordsPerRead) {
+        const int last = std::min(count, first + recordsPerRead - 1);
+        readArticleRange(file, first, last, records.data());
+        for (int n = first; n <= last; ++n) {
+            const char* bytes = records.data() + static_cast<std::size_t>(n - first) * articleRecordSize;
+            ArticleRecord record = decodeArticle(std::span<const char, articleRecordSize>(bytes, articleRecordSize));
+            addLine(lines, formatSortLine(record));
+            if (n == count) program.recordBuffer = std::move(record);
+        }
+    }
+    closeArticleFile(file);
+    return lines;
+}
+
+// "Ar3-" + minutes + seconds + ".dat" of the current time.
+std::string copyName(const Program& program) {
+    const std::string time = systemTime(program.clock);  // hh:mm:ss
+    return "Ar3-" + time.substr(3, 2) + time.substr(6, 2) + ".dat";
+}
+
+void reportStep(TextConsole& console, const std::string& text) {
+    printText(console, text);
+    endLine(console);
+}
+
+// The unsorted file, its time-named copy and the sorted file, each step
+// reported with a line where the DOS commands printed theirs.
+void writeIntermediateFiles(Program& program) {
+    const TextLines lines = collectSortLines(program);
+    writeWholeFile(resolveDosPath(program.workDir, unsortedName), lines.text);
+    // The copy is made from the text just written, which is still in memory.
+    writeWholeFile(resolveDosPath(program.workDir, copyName(program)), lines.text);
+    reportStep(program.console, "        1 Datei(en) kopiert.");
+    writeWholeFile(resolveDosPath(program.workDir, sortedName), sortedText(lines));
+    reportStep(program.console, "        " + std::to_string(lines.ends.size()) + " Zeile(n) sortiert.");
+}
+
+void writeLists(Program& program) {
+    FieldReader sorted(resolveDosPath(program.workDir, sortedName));
+    const ArticleListPaths paths{resolveDosPath(program.workDir, listNames[0]),
+                                 resolveDosPath(program.workDir, listNames[1]),
+                                 resolveDosPath(program.workDir, listNames[2])};
+    ArticleListState lists(paths, program.clock, program.today, program.settings.linesPerPage);
+    startArticleLists(lists);
+    while (!atEnd(sorted)) writeArticleEntry(lists, readSortLine(sorted));
+    finishArticleLists(lists);
+}
+
+}  // namespace
+
+Screen writeArticleLists(Program& program) {
+    TextConsole& console = program.console;
+    if (askToWrite(console)) {
+        writeIntermediateFiles(program);
+        endLine(console);
+        promptNumber(console, "  sortiert !", PromptForm::NewLine);  // the answer only confirms
+        writeLists(program);
+        for (const std::string_view list : listNames) oemToAnsiFile(program, list);
+    }
+    console.resetTextWindow();
+    return Screen::ArticleMenu;
+}

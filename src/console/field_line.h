@@ -1,6 +1,7 @@
 #pragma once
-// Writing one comma-separated line of a data file: texts in double quotes,
-// numbers without blanks, single commas, CR LF.
+// Writing one comma-separated line of a data file: texts in double quotes
+// (a quote inside one written twice), numbers without blanks, single commas,
+// CR LF.
 
 #include <initializer_list>
 #include <string>
@@ -22,7 +23,7 @@ struct FieldItem {
     float number = 0;
 };
 
-// The line's bytes, CR LF included. A text holding a double quote is written
-// unchanged and cannot be read back as one field.
+// The line's bytes, CR LF included. A double quote inside a text is written
+// as two (""), which readTextField takes back as one.
 std::string formatFieldLine(std::initializer_list<FieldItem> items);
 void writeFieldLine(TextFileWriter& file, std::initializer_list<FieldItem> items);

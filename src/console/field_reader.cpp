@@ -59,12 +59,20 @@ void requireInput(const FieldReader& reader) {
     if (atEnd(reader)) throw FileFailure("Eingabe nach Dateiende", reader.path().string());
 }
 
+// Two quotes in a row inside the quotes stand for one quote of the text, as
+// the writer of comma-separated lines stores it. A single one closes the field.
 std::string quotedField(Scanner& scan) {
     ++scan.position;  // the opening quote
-    const std::size_t closing = scan.text.find('"', scan.position);
-    const std::size_t end = closing == std::string_view::npos ? scan.text.size() : closing;
-    std::string field(scan.text.substr(scan.position, end - scan.position));
-    scan.position = closing == std::string_view::npos ? end : end + 1;
+    std::string field;
+    for (;;) {
+        const std::size_t closing = scan.text.find('"', scan.position);
+        const std::size_t end = closing == std::string_view::npos ? scan.text.size() : closing;
+        field.append(scan.text.substr(scan.position, end - scan.position));
+        scan.position = closing == std::string_view::npos ? end : end + 1;
+        if (closing == std::string_view::npos || scan.peekRaw() != '"') break;
+        field += '"';
+        ++scan.position;
+    }
     scan.takeSeparator();
     return field;
 }

@@ -40,8 +40,9 @@ private:
     LineEnds lineEnds_;
 };
 
-// A text field: blanks skipped; in double quotes everything up to the next
-// quote, otherwise up to a comma or CR with trailing blanks removed.
+// A text field: blanks skipped; in double quotes everything up to the closing
+// quote, two quotes in a row standing for one; otherwise up to a comma or CR
+// with trailing blanks removed.
 std::string readTextField(FieldReader& reader);
 // A number field, converted with parseNumber (an empty field gives 0).
 float readNumberField(FieldReader& reader);

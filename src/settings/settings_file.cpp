@@ -1,6 +1,5 @@
 #include "settings/settings_file.h"
 
-#include <algorithm>
 #include <system_error>
 
 #include "console/codepage.h"
@@ -46,14 +45,6 @@ bool readItems(FieldReader& reader, Settings& settings) {
            text(settings.printerDevice);
 }
 
-// A double quote inside a quoted text would end the item early when the file
-// is read again and shift every later item, so it is stored as an apostrophe.
-std::string storable(std::string_view text) {
-    std::string stored(text);
-    std::replace(stored.begin(), stored.end(), '"', '\'');
-    return stored;
-}
-
 }  // namespace
 
 Settings loadSettings(const std::filesystem::path& workDir, std::string& notice) {
@@ -73,11 +64,11 @@ Settings loadSettings(const std::filesystem::path& workDir, std::string& notice)
 
 void saveSettings(const std::filesystem::path& workDir, const Settings& settings) {
     TextFileWriter file(resolveDosPath(workDir, fileName));
-    writeFieldLine(file, {storable(settings.sourcePath), storable(settings.reserved2),
-                          storable(settings.reserved3), settings.linesPerPage, storable(settings.reserved5),
-                          storable(settings.hideProgress), storable(settings.reserved7),
-                          storable(settings.reportHeader), storable(settings.articleNumberSearch),
-                          storable(settings.reserved10), settings.reserved11, storable(settings.reserved12),
-                          storable(settings.printerDevice)});
+    // A double quote inside an item is written doubled and read back as one,
+    // so a header such as 19" Einschub comes back as typed.
+    writeFieldLine(file, {settings.sourcePath, settings.reserved2, settings.reserved3, settings.linesPerPage,
+                          settings.reserved5, settings.hideProgress, settings.reserved7, settings.reportHeader,
+                          settings.articleNumberSearch, settings.reserved10, settings.reserved11,
+                          settings.reserved12, settings.printerDevice});
     file.close();
 }

@@ -14,6 +14,31 @@ TEST(FieldLine, TextsQuotedNumbersBareSingleCommas) {
     EXPECT_EQ(formatFieldLine({}), "\r\n");
 }
 
+// A quote inside a text is doubled and read back as one, so the fields after
+// it stay in step; texts without a quote keep their bytes.
+TEST(FieldLine, QuotesInsideATextAreDoubledAndReadBackAsOne) {
+    struct Case {
+        const char* text;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Stecker 3,5\"", "\"Stecker 3,5\"\"\""},
+        {"\"gold\"", "\"\"\"gold\"\"\""},
+        {"\"", "\"\"\"\""},
+        {"a\"\"b", "\"a\"\"\"\"b\""},
+        {"ohne Anf\x81hrung", "\"ohne Anf\x81hrung\""},
+    };
+    for (const auto& c : cases) {
+        const std::string line = formatFieldLine({c.text, 1.5f, "danach"});
+        EXPECT_EQ(line, std::string(c.written) + ",1.5,\"danach\"\r\n") << c.text;
+        FieldReader reader = FieldReader::fromText(line);
+        EXPECT_EQ(readTextField(reader), c.text);
+        EXPECT_EQ(readNumberField(reader), 1.5f);
+        EXPECT_EQ(readTextField(reader), "danach");
+        EXPECT_TRUE(atEnd(reader));
+    }
+}
+
 TEST(FieldLine, WrittenFileReadsBackFieldByField) {
     TempDir dir;
     {

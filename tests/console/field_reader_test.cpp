@@ -47,6 +47,13 @@ TEST(ReadTextField, CommaSeparatedRules) {
         {",,", {"", ""}},
         {"x y", {"x y"}},                                   // blanks inside an unquoted field remain
         {"a\"b\",c", {"a\"b\"", "c"}},                       // a quote inside is just a character
+        // Inside quotes two quotes in a row stand for one; a single one closes.
+        {"\"3,5\"\" \"\"gold\"\"\",x", {"3,5\" \"gold\"", "x"}},
+        {"\"\"\"\"", {"\""}},
+        {"\"\",\"\"", {"", ""}},
+        {"\"a\"\"\"\r\nb", {"a\"", "b"}},
+        {"\"a\"\"", {"a\""}},                              // the end of the text closes the quote
+        {"\"a\" \"b\"", {"a", "b"}},                         // a blank between is no doubled quote
     };
     for (const auto& c : cases) EXPECT_EQ(textFields(c.text), c.fields) << "text " << c.text;
 }

@@ -39,7 +39,7 @@ TEST_F(SettingsFlowTest, TypedValuesAreSavedAndTheCarriedItemsKept) {
     terminal.press(keys::escape);
     runProgram();
     EXPECT_EQ(dir.read("StPL32.txt"),
-              "\"/HOME/ANNA/EAGLE/\",\"zwei  Worte \",\"\",250,\"\",\"J\",\" x\",\"Neuer 'Kopf'\",\"N\","
+              "\"/HOME/ANNA/EAGLE/\",\"zwei  Worte \",\"\",250,\"\",\"J\",\" x\",\"Neuer \"\"Kopf\"\"\",\"N\","
               "\"\",-123,\"r12\",\"LPT1\"\r\n");
     EXPECT_EQ(program.settings.reportHeader, "Neuer \"Kopf\"");
     const std::string menuRow = line(9);

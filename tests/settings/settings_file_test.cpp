@@ -117,9 +117,11 @@ TEST_F(SettingsFileTest, AQuoteInATextCannotShiftTheItemsAfterIt) {
     settings.reportHeader = "Firma \"Meier\", Abt. 3";
     settings.printerDevice = "LPT2";
     saveSettings(dir.path, settings);
+    EXPECT_EQ(dir.read("StPL32.txt"),
+              "\"./\",\"\",\"\",60,\"\",\"N\",\"\",\"Firma \"\"Meier\"\", Abt. 3\",\"J\",\"\",0,\"\",\"LPT2\"\r\n");
     const Settings loaded = load();
     EXPECT_EQ(notice, "");
-    EXPECT_EQ(loaded.reportHeader, "Firma 'Meier', Abt. 3");
+    EXPECT_EQ(loaded.reportHeader, "Firma \"Meier\", Abt. 3");
     EXPECT_EQ(loaded.articleNumberSearch, "J");
     EXPECT_EQ(loaded.printerDevice, "LPT2");
 }

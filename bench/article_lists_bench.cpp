@@ -1,0 +1,289 @@
+// The article print files ("D" in the article menu) over article files of
+// 10,000 and 100,000 records: the whole run from the answer J to the return
+// to the article menu, through the screen code (a Program over a
+// ScriptTerminal), against an I/O floor measured in the same process (the
+// article file read once, every file the run leaves behind written once at
+// its size) and its peak memory beside the article file's size. Each size
+// runs in a child process of its own, so the peak of one size does not
+// carry over into the next.
+//
+// The columns right of "|" split the run: the in-memory sort and the three
+// conversions timed on their own, and the rest (the intermediate file, its
+// copy, writing the sorted file and the three lists) as the difference; each
+// figure is the best of its repetitions, so the split is approximate.
+//
+// Usage: article_lists_bench [record count ...]   (default: 10000 100000)
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "articles/article_file.h"
+#include "articles/article_lists.h"
+#include "articles/line_sort.h"
+#include "articles/sort_line.h"
+#include "bom/finishing.h"
+#include "console/codepage.h"
+#include "platform/script_terminal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned seed = 20060624;
+const char* const leftFiles[] = {"ARTIKEL3.DAT", "Ar3-3005.dat", "Artikel3.sor", "ArtiDru1.txt",
+                                 "ArtiDru2.txt", "ArtiDru3.txt", "Ansi.TXT"};
+
+void writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size);
+        if (put <= 0) throw std::runtime_error("write failed");
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+}
+
+// Articles in the order they were entered, numbered at random, with the
+// fields a stocked component has: packages, values, descriptions with
+// umlauts, one to three suppliers, prices, quantities, a location.
+void makeArticleFile(const fs::path& path, int records, std::mt19937& random) {
+    const char* packages[] = {"0805", "0603", "1206", "0207/10", "SOT23", "TO92", "DIL08", "SO08"};
+    const char* units[] = {"R", "k", "M", "n", "p", "µ"};
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot create " + path.string());
+    std::string chunk;
+    for (int r = 1; r <= records; ++r) {
+        ArticleRecord a = blankArticle();
+        a.tag = "ST29";
+        a.articleNumber = std::to_string(1 + random() % 999999);
+        a.package1 = packages[random() % 8];
+        a.value1 = std::to_string(1 + random() % 999) + std::string(units[random() % 5]);
+        a.description1 = std::string("Bauteil für Gehäuse "_dos) + a.package1;
+        a.description2 = "Los " + std::to_string(r);
+        a.assemblyPrice = static_cast<float>(random() % 100) / 100.0f;
+        a.supplier1 = "Reichelt";
+        a.orderNumber1 = "R-" + std::to_string(r);
+        a.price1 = static_cast<float>(random() % 10000) / 100.0f;
+        if (r % 2 == 0) {
+            a.supplier2 = "Bürklin"_dos;
+            a.orderNumber2 = "B" + std::to_string(r);
+            a.price2 = a.price1 * 1.1f;
+        }
+        if (r % 5 == 0) {
+            a.supplier3 = "Conrad";
+            a.orderNumber3 = "C" + std::to_string(r);
+            a.price3 = a.price1 * 1.3f;
+        }
+        a.quantity = static_cast<float>(static_cast<int>(random() % 2000) - 100);
+        a.location = "R" + std::to_string(random() % 100);
+        a.changeDate = "24.06.06";
+        const ArticleBytes bytes = encodeArticle(a);
+        chunk.append(bytes.data(), bytes.size());
+        if (chunk.size() >= (1u << 20)) {
+            writeAll(fd, chunk.data(), chunk.size());
+            chunk.clear();
+        }
+    }
+    writeAll(fd, chunk.data(), chunk.size());
+    ::close(fd);
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct BenchProgram {
+    explicit BenchProgram(const fs::path& workDir) : program(terminal, fixedClock(2006, 6, 24, 14, 30, 5), workDir) {
+        program.today = "24.06.2006";
+        program.settings.linesPerPage = 60;
+    }
+    ScriptTerminal terminal;
+    Program program;
+};
+
+void runOnce(const fs::path& workDir) {
+    BenchProgram bench(workDir);
+    bench.terminal.type("J\r");
+    if (writeArticleLists(bench.program) != Screen::ArticleMenu || !bench.terminal.scriptDone())
+        throw std::runtime_error("the run did not take its keys");
+}
+
+// The sort on its own, over the lines the run collects: its seconds.
+double sortOnce(const fs::path& workDir, int records) {
+    ArticleFile file = openArticleFile(workDir);
+    std::vector<char> bytes(static_cast<std::size_t>(records) * articleRecordSize);
+    readArticleRange(file, 1, records, bytes.data());
+    TextLines lines;
+    for (int n = 0; n < records; ++n) {
+        const char* record = bytes.data() + static_cast<std::size_t>(n) * articleRecordSize;
+        addLine(lines, formatSortLine(decodeArticle(std::span<const char, articleRecordSize>(record, articleRecordSize))));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const std::string sorted = sortedText(lines);
+    const double seconds = secondsSince(start);
+    if (sorted.size() != lines.text.size()) throw std::runtime_error("the sort lost bytes");
+    return seconds;
+}
+
+void finishListsOnce(const fs::path& workDir) {
+    BenchProgram bench(workDir);
+    for (const char* list : {"ArtiDru1.txt", "ArtiDru2.txt", "ArtiDru3.txt"}) oemToAnsiFile(bench.program, list);
+}
+
+// What no run can do without: read the article file once, write every file
+// it leaves behind once, in the buffer size the program's text files use.
+void ioFloor(const fs::path& workDir, const std::vector<std::uintmax_t>& sizes) {
+    std::vector<char> buffer(1u << 20);
+    const int in = ::open((workDir / "StArti32.txt").c_str(), O_RDONLY);
+    if (in < 0) throw std::runtime_error("cannot read the article file");
+    while (::read(in, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(in);
+    std::memset(buffer.data(), 'x', buffer.size());
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const fs::path path = workDir / ("floor_" + std::to_string(i) + ".txt");
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (std::uintmax_t left = sizes[i]; left > 0;) {
+            const std::size_t piece = static_cast<std::size_t>(std::min<std::uintmax_t>(left, 64 * 1024));
+            writeAll(fd, buffer.data(), piece);
+            left -= piece;
+        }
+        ::close(fd);
+    }
+}
+
+struct Figures {
+    double runSeconds = 0;
+    double floorSeconds = 0;
+    double sortSeconds = 0;
+    double finishingSeconds = 0;
+    long peakKilobytes = 0;
+    std::uintmax_t writtenBytes = 0;
+    std::uintmax_t largestFile = 0;
+};
+
+// In the child: the first run makes the files (and warms the page cache),
+// then runs and floors alternate; the best of each counts. The parts timed
+// on their own follow. The peak is taken from a child of its own that only
+// runs once, so these extra steps do not count towards it.
+Figures measure(const fs::path& workDir, int records, int repetitions) {
+    Figures figures;
+    runOnce(workDir);
+    std::vector<std::uintmax_t> sizes;
+    for (const char* name : leftFiles) {
+        sizes.push_back(fs::file_size(workDir / name));
+        figures.writtenBytes += sizes.back();
+        figures.largestFile = std::max(figures.largestFile, sizes.back());
+    }
+    figures.runSeconds = figures.floorSeconds = figures.finishingSeconds = 1e9;
+    auto best = [](double& figure, auto&& step) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        figure = std::min(figure, secondsSince(start));
+    };
+    for (int i = 0; i < repetitions; ++i) {
+        best(figures.floorSeconds, [&] { ioFloor(workDir, sizes); });
+        best(figures.runSeconds, [&] { runOnce(workDir); });
+    }
+    figures.sortSeconds = 1e9;
+    for (int i = 0; i < repetitions; ++i) {
+        best(figures.finishingSeconds, [&] { finishListsOnce(workDir); });
+        figures.sortSeconds = std::min(figures.sortSeconds, sortOnce(workDir, records));
+    }
+    return figures;
+}
+
+// The run's own peak: a child that only runs the operation once.
+long peakOfOneRun(const fs::path& workDir) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            runOnce(workDir);
+        } catch (const std::exception& failure) {
+            std::fprintf(stderr, "article_lists_bench: %s\n", failure.what());
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the measuring child failed");
+    return usage.ru_maxrss;
+}
+
+Figures measureInChild(const fs::path& workDir, int records, int repetitions) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        Figures figures;
+        try {
+            figures = measure(workDir, records, repetitions);
+        } catch (const std::exception& failure) {
+            std::fprintf(stderr, "article_lists_bench: %s\n", failure.what());
+            _exit(1);
+        }
+        writeAll(pipeEnds[1], reinterpret_cast<const char*>(&figures), sizeof figures);
+        _exit(0);
+    }
+    ::close(pipeEnds[1]);
+    Figures figures;
+    const ssize_t got = ::read(pipeEnds[0], &figures, sizeof figures);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (got != static_cast<ssize_t>(sizeof figures) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the measuring child failed");
+    figures.peakKilobytes = peakOfOneRun(workDir);
+    return figures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        std::vector<int> sizes;
+        for (int i = 1; i < argc; ++i) sizes.push_back(std::stoi(argv[i]));
+        if (sizes.empty()) sizes = {10'000, 100'000};
+        std::string pattern = (fs::temp_directory_path() / "article-lists-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        const fs::path workDir = pattern;
+        std::mt19937 random(seed);
+
+        std::printf("article print files (D): whole run J to the article menu; best of several runs each\n");
+        std::printf("%9s %9s %9s %7s %9s %10s %11s | %8s %9s %9s\n", "articles", "run ms", "floor ms", "ratio",
+                    "peak MB", "file MB", "written MB", "sort", "finishing", "rest");
+        for (const int records : sizes) {
+            makeArticleFile(workDir / "StArti32.txt", records, random);
+            const Figures figures = measureInChild(workDir, records, records >= 100'000 ? 7 : 15);
+            const double articleMegabytes = static_cast<double>(fs::file_size(workDir / "StArti32.txt")) / (1 << 20);
+            const double rest = figures.runSeconds - figures.sortSeconds - figures.finishingSeconds;
+            std::printf("%9d %9.2f %9.2f %7.2f %9.1f %10.1f %11.1f | %8.2f %9.2f %9.2f\n", records,
+                        figures.runSeconds * 1e3, figures.floorSeconds * 1e3,
+                        figures.runSeconds / figures.floorSeconds,
+                        static_cast<double>(figures.peakKilobytes) / 1024.0, articleMegabytes,
+                        static_cast<double>(figures.writtenBytes) / (1 << 20), figures.sortSeconds * 1e3,
+                        figures.finishingSeconds * 1e3, rest * 1e3);
+            std::fflush(stdout);
+        }
+        fs::remove_all(workDir);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "article_lists_bench: %s\n", failure.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Sorting the lines of a text inside the program, the work DOS "sort" did
+// for the print lists: ascending in plain byte order, which keeps "10"
+// before "9", and stable, so equal lines keep their order.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A text of whole lines, with the end of each as it was added. A line keeps
+// together even when a text inside it holds a CR or LF.
+struct TextLines {
+    std::string text;
+    std::vector<std::size_t> ends;  // one past the last byte of each line
+};
+
+// line with its line end.
+void addLine(TextLines& lines, std::string_view line);
+
+// The lines in ascending order of their text; the CR LF that ends a line is
+// not compared, so a line that begins another comes before it. Bytes compare
+// unsigned (umlauts after the ASCII letters).
+std::string sortedText(const TextLines& lines);

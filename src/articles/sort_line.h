@@ -1,0 +1,46 @@
+#pragma once
+// One article as a line of the intermediate file of the print lists
+// ("ARTIKEL3.DAT", sorted into "Artikel3.sor"): 22 comma-separated fields in
+// record order, the article number first, so that sorting the lines sorts
+// the articles by number.
+
+#include <string>
+
+#include "articles/article_record.h"
+#include "console/field_reader.h"
+
+// The fields of one line as the lists read them back: texts as written
+// (blanks at both ends already removed), numbers as parsed.
+struct SortLine {
+    std::string articleNumber;
+    std::string package1;
+    std::string package2;
+    std::string value1;
+    std::string value2;
+    std::string description1;
+    std::string description2;
+    std::string tag;
+    float assemblyPrice = 0;
+    std::string supplier1;
+    std::string orderNumber1;
+    float price1 = 0;
+    std::string supplier2;
+    std::string orderNumber2;
+    float price2 = 0;
+    std::string supplier3;
+    std::string orderNumber3;
+    float price3 = 0;
+    float quantity = 0;
+    std::string location;
+    float rZahl = 0;
+    std::string changeDate;
+};
+
+// The record's line, CR LF included: every text without blanks at either
+// end and in quotes, every number (rZahl too) in comma-separated form. The
+// tag is not checked; it is written like any other text.
+std::string formatSortLine(const ArticleRecord& record);
+
+// The 22 fields of the next line; a file that ends before them fails with
+// "Eingabe nach Dateiende".
+SortLine readSortLine(FieldReader& reader);

@@ -1,0 +1,113 @@
+// The intermediate file of the print lists: one line per record, and the
+// in-program sort of those lines.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "articles/article_file.h"
+#include "articles/line_sort.h"
+#include "articles/sort_line.h"
+#include "console/codepage.h"
+
+namespace {
+
+ArticleRecord fullArticle() {
+    ArticleRecord r = blankArticle();
+    r.articleNumber = "  4711       ";
+    r.package1 = "0805          ";
+    r.package2 = " SMD 0805     ";
+    r.value1 = "4,7k          ";
+    r.value2 = "";
+    r.description1 = "Widerstand \"Dick\" 1%";
+    r.description2 = "Gehäuse groß"_dos;
+    r.tag = "XY  ";  // not checked
+    r.assemblyPrice = 0.05f;
+    r.supplier1 = "Reichelt";
+    r.orderNumber1 = "SMD-0805 4,7K";
+    r.price1 = 12.5f;
+    r.supplier2 = "Conrad";
+    r.orderNumber2 = "4711";
+    r.price2 = 12345678.0f;
+    r.supplier3 = "";
+    r.orderNumber3 = "";
+    r.price3 = 0;
+    r.quantity = -3;
+    r.location = "A1";
+    r.rZahl = -2;
+    r.changeDate = "07.03.04";
+    return r;
+}
+
+TEST(SortLine, TwentyTwoFieldsTrimmedAtBothEndsQuotesDoubled) {
+    const std::string line = formatSortLine(decodeArticle(encodeArticle(fullArticle())));
+    EXPECT_EQ(line, std::string("\"4711\",\"0805\",\"SMD 0805\",\"4,7k\",\"\",\"Widerstand \"\"Dick\"\" 1%\","
+                                "\"Gehäuse groß\",\"XY\",.05,\"Reichelt\",\"SMD-0805 4,7K\",12.5,\"Conrad\","
+                                "\"4711\",1.234568E+07,\"\",\"\",0,-3,\"A1\",-2,\"07.03.04\"\r\n"_dos));
+}
+
+TEST(SortLine, ReadsBackEveryFieldInStep) {
+    FieldReader reader = FieldReader::fromText(formatSortLine(fullArticle()) + formatSortLine(blankArticle()));
+    const SortLine a = readSortLine(reader);
+    EXPECT_EQ(a.articleNumber, "4711");
+    EXPECT_EQ(a.package2, "SMD 0805");
+    EXPECT_EQ(a.value1, "4,7k");
+    EXPECT_EQ(a.description1, "Widerstand \"Dick\" 1%");
+    EXPECT_EQ(a.description2, std::string("Gehäuse groß"_dos));
+    EXPECT_EQ(a.tag, "XY");
+    EXPECT_EQ(a.assemblyPrice, 0.05f);
+    EXPECT_EQ(a.supplier1, "Reichelt");
+    EXPECT_EQ(a.orderNumber1, "SMD-0805 4,7K");
+    EXPECT_EQ(a.price1, 12.5f);
+    EXPECT_EQ(a.orderNumber2, "4711");
+    EXPECT_EQ(a.price2, 12345680.0f);  // 7 significant digits in the file
+    EXPECT_EQ(a.supplier3, "");
+    EXPECT_EQ(a.quantity, -3.0f);
+    EXPECT_EQ(a.location, "A1");
+    EXPECT_EQ(a.rZahl, -2.0f);
+    EXPECT_EQ(a.changeDate, "07.03.04");
+    const SortLine blank = readSortLine(reader);
+    EXPECT_EQ(blank.articleNumber, "");
+    EXPECT_EQ(blank.changeDate, "");
+    EXPECT_TRUE(atEnd(reader));
+}
+
+std::vector<std::string> sortedLines(const std::vector<std::string>& lines) {
+    TextLines text;
+    for (const std::string& line : lines) addLine(text, line + "\r\n");
+    const std::string sorted = sortedText(text);
+    std::vector<std::string> result;
+    for (std::size_t start = 0; start < sorted.size();) {
+        const std::size_t end = sorted.find("\r\n", start);
+        result.push_back(sorted.substr(start, end - start));
+        start = end + 2;
+    }
+    return result;
+}
+
+TEST(LineSort, AscendingInByteOrder) {
+    // As the lines of the intermediate file begin: a quote, the article number.
+    EXPECT_EQ(sortedLines({"\"9\",x", "\"100\",x", "\"11\",x", "\"10\",x", "\"1\",x"}),
+              (std::vector<std::string>{"\"1\",x", "\"10\",x", "\"100\",x", "\"11\",x", "\"9\",x"}));
+    // Upper case before lower case, umlauts (0x84, 0x8E) after both; a line
+    // that begins another comes first.
+    EXPECT_EQ(sortedLines({"\x8e", "b", "\x84", "B", "a", "ab", "A"}),
+              (std::vector<std::string>{"A", "B", "a", "ab", "b", "\x84", "\x8e"}));
+    // Lines alike in their first 8 bytes, a zero byte among them.
+    EXPECT_EQ(sortedLines({"\"12345678B", "\"12345678A", "\"1234567", std::string("\"1234567\0", 9),
+                           std::string("\"1234567\0\x01", 10)}),
+              (std::vector<std::string>{"\"1234567", std::string("\"1234567\0", 9),
+                                        std::string("\"1234567\0\x01", 10), "\"12345678A", "\"12345678B"}));
+    EXPECT_EQ(sortedLines({}), std::vector<std::string>{});
+}
+
+TEST(LineSort, ALineKeepsTogetherWhateverItsTextHolds) {
+    TextLines lines;
+    addLine(lines, "\"b\"\r\n");
+    addLine(lines, "\"a\r\nz\"\r\n");
+    addLine(lines, "\"a\"\r\n");
+    EXPECT_EQ(sortedText(lines), "\"a\r\nz\"\r\n\"a\"\r\n\"b\"\r\n");
+}
+
+}  // namespace
