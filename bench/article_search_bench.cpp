@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
         std::printf("%10s %9s %10s %7s %10s %7s\n", "articles", "read ms", "search ms", "ratio", "stock ms", "ratio");
         for (const int records : sizes) {
             makeArticleFile(workDir / "StArti32.txt", records);
-            const Figures f = measure(workDir, records >= 1000000 ? 25 : 61);
+            const Figures f = measure(workDir, records >= 1'000'000 ? 15 : 41);
             std::printf("%10d %9.2f %10.2f %7.2f %10.2f %7.2f\n", records, f.readSeconds * 1e3, f.searchSeconds * 1e3,
                         f.searchSeconds / f.readSeconds, f.stockSeconds * 1e3, f.stockSeconds / f.readSeconds);
             std::fflush(stdout);

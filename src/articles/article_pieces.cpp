@@ -13,19 +13,16 @@ ArticlePieces readInPieces(ArticleFile& file) {
     return pieces;
 }
 
-const char* storedArticle(ArticlePieces& pieces, int n) {
-    if (n < pieces.first || n > pieces.last) {
-        const int count = articleCount(*pieces.file);
-        const int last = std::min(count, n + recordsPerPiece - 1);
-        // A small file takes a small piece; the first piece sets the size for all.
-        if (!pieces.bytes)
-            pieces.bytes = std::make_unique_for_overwrite<char[]>(
-                static_cast<std::size_t>(std::min(count, recordsPerPiece)) * articleRecordSize);
-        readArticleRange(*pieces.file, n, last, pieces.bytes.get());
-        pieces.first = n;
-        pieces.last = last;
-    }
-    return pieces.bytes.get() + static_cast<std::size_t>(n - pieces.first) * articleRecordSize;
+void readPieceAt(ArticlePieces& pieces, int n) {
+    const int count = articleCount(*pieces.file);
+    const int last = std::min(count, n + recordsPerPiece - 1);
+    // A small file takes a small piece; the first piece sets the size for all.
+    if (!pieces.bytes)
+        pieces.bytes = std::make_unique_for_overwrite<char[]>(
+            static_cast<std::size_t>(std::min(count, recordsPerPiece)) * articleRecordSize);
+    readArticleRange(*pieces.file, n, last, pieces.bytes.get());
+    pieces.first = n;
+    pieces.last = last;
 }
 
 void takeArticle(const ArticlePieces& pieces, int n, ArticleRecord& buffer) {

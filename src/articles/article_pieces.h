@@ -30,9 +30,15 @@ struct ArticlePieces {
 
 ArticlePieces readInPieces(ArticleFile& file);
 
+// Reads the piece of records that starts at n (1 ... count).
+void readPieceAt(ArticlePieces& pieces, int n);
+
 // The 258 stored bytes of record n (1 ... count). Reads the piece that
 // starts at n when n is not held.
-const char* storedArticle(ArticlePieces& pieces, int n);
+inline const char* storedArticle(ArticlePieces& pieces, int n) {
+    if (n < pieces.first || n > pieces.last) readPieceAt(pieces, n);
+    return pieces.bytes.get() + static_cast<std::size_t>(n - pieces.first) * articleRecordSize;
+}
 
 // Record n, which must be held, into buffer: the record a scan stops on.
 void takeArticle(const ArticlePieces& pieces, int n, ArticleRecord& buffer);
