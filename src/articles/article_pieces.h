@@ -43,4 +43,6 @@ inline const char* storedArticle(ArticlePieces& pieces, int n) {
 // Record n, which must be held, into buffer: the record a scan stops on.
 void takeArticle(const ArticlePieces& pieces, int n, ArticleRecord& buffer);
 
-inline bool hasStoredTag(const char* record) { return std::memcmp(record + storedField::tag, "ST29", 4) == 0; }
+inline bool hasStoredTag(const char* record) {
+    return std::memcmp(record + storedField::tag, articleTag.data(), articleTag.size()) == 0;
+}
