@@ -277,7 +277,7 @@ TEST_F(StockMovementTest, WaysOutWithoutWriting) {
     struct Case {
         std::string name;
         std::vector<std::string> keys;
-        Screen next;
+        Screen next;  // End: still in the stock movement, waiting on the search screen
     };
     const std::string escape = keys::escape;
     const Case cases[] = {
