@@ -1,5 +1,7 @@
 #pragma once
-// The stock movement: receipts and withdrawals, price and storage-place corrections.
+// The stock movement: receipts and withdrawals, price and storage-place
+// corrections, from the first article that matches a typed text on through
+// the file.
 
 #include "app/screen_loop.h"
 

@@ -1,0 +1,31 @@
+#include "articles/article_pieces.h"
+
+#include <algorithm>
+#include <span>
+
+namespace {
+constexpr int recordsPerPiece = 4096;  // about 1 MiB of the file at a time
+}
+
+ArticlePieces readInPieces(ArticleFile& file) {
+    ArticlePieces pieces;
+    pieces.file = &file;
+    return pieces;
+}
+
+void readPieceAt(ArticlePieces& pieces, int n) {
+    const int count = articleCount(*pieces.file);
+    const int last = std::min(count, n + recordsPerPiece - 1);
+    // A small file takes a small piece; the first piece sets the size for all.
+    if (!pieces.bytes)
+        pieces.bytes = std::make_unique_for_overwrite<char[]>(
+            static_cast<std::size_t>(std::min(count, recordsPerPiece)) * articleRecordSize);
+    readArticleRange(*pieces.file, n, last, pieces.bytes.get());
+    pieces.first = n;
+    pieces.last = last;
+}
+
+void takeArticle(const ArticlePieces& pieces, int n, ArticleRecord& buffer) {
+    const char* record = pieces.bytes.get() + static_cast<std::size_t>(n - pieces.first) * articleRecordSize;
+    buffer = decodeArticle(std::span<const char, articleRecordSize>(record, articleRecordSize));
+}
