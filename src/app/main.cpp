@@ -1,12 +1,38 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 
+#include "app/command_line.h"
 #include "app/main_menu.h"
 #include "console/codepage.h"
 #include "platform/failures.h"
 #include "platform/tty_terminal.h"
 
-int main() {
+namespace {
+
+constexpr int badUse = 2;
+
+void say(std::ostream& out, std::string_view dosText) { out << cp437::toUtf8(dosText); }
+
+// -C DIR as make and git take it: each one counts from the one before.
+bool enterDirectories(const CommandLine& line) {
+    for (const std::string& directory : line.directories) {
+        if (chdir(directory.c_str()) != 0) {
+            const int error = errno;
+            std::cerr << "stueckliste: -C " << directory << ": ";
+            say(std::cerr, error == ENOENT || error == ENOTDIR ? "Verzeichnis nicht gefunden"_dos
+                                                              : "Verzeichnis nicht zugänglich"_dos);
+            std::cerr << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
+int runProgram() {
     try {
         TtyTerminal terminal;
         Program program(terminal, Clock{}, std::filesystem::current_path());
@@ -21,6 +47,25 @@ int main() {
         return 1;
     } catch (const std::exception& failure) {
         std::cerr << "stueckliste: " << cp437::toUtf8(failure.what()) << '\n';
-        return 2;
+        return badUse;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const CommandLine line = parseCommandLine({argv + std::min(argc, 1), argv + argc});
+    switch (line.action) {
+        case CommandLine::Action::ShowHelp: say(std::cout, usageText()); return 0;
+        case CommandLine::Action::ShowVersion: say(std::cout, versionText()); return 0;
+        case CommandLine::Action::Refuse:
+            std::cerr << "stueckliste: ";
+            say(std::cerr, line.refusal);
+            std::cerr << line.refusedArgument << "\n\n";
+            say(std::cerr, usageText());
+            return badUse;
+        case CommandLine::Action::RunScreens: break;
+    }
+    if (!enterDirectories(line)) return badUse;
+    return runProgram();
 }
