@@ -103,6 +103,10 @@ void restoreAndStop(int) {
     sigaddset(&stop, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     sigaction(SIGTSTP, &signalContext.stopAction, nullptr);
+    // Continued, or never stopped: the kernel drops the stop of a process
+    // group that no shell controls. Either way the terminal is taken over again.
+    signalContext.continued = 1;
+    wake();
     errno = savedErrno;
 }
 
