@@ -47,7 +47,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 std::string usageText() {
     return std::string(
         "Aufruf: stueckliste [-C VERZEICHNIS]\n"
-        "        stueckliste --help | --version\n"
+        "        stueckliste --help | --version\n"_dos);
+}
+
+std::string helpText() {
+    return usageText() + std::string(
         "\n"
         "Stücklisten mit Artikel Verwaltung für EAGLE: macht aus der Bauteil-Liste\n"
         "eines EAGLE-Exports Bestück-, Bestell- und Excel-Liste und führt eine kleine\n"

@@ -23,6 +23,8 @@ struct CommandLine {
 // The arguments after the program's name.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
-// The short usage text and the version line (CP437, each ending in a line break).
+// The two usage lines, the whole help and the version line (CP437, each
+// ending in a line break).
 std::string usageText();
+std::string helpText();
 std::string versionText();

@@ -15,7 +15,17 @@ namespace {
 
 constexpr int badUse = 2;
 
-void say(std::ostream& out, std::string_view dosText) { out << cp437::toUtf8(dosText); }
+// CP437 text for a shell: control bytes (line breaks) stay what they are.
+void say(std::ostream& out, std::string_view dosText) {
+    std::string text;
+    for (char byte : dosText) {
+        if (static_cast<unsigned char>(byte) < 0x80)
+            text += byte;
+        else
+            cp437::appendUtf8(text, cp437::toUnicode[static_cast<unsigned char>(byte)]);
+    }
+    out << text;
+}
 
 // -C DIR as make and git take it: each one counts from the one before.
 bool enterDirectories(const CommandLine& line) {
@@ -43,10 +53,14 @@ int runProgram() {
         terminal.keepLastFrame();
         return 0;
     } catch (const ProgramEnd& end) {
-        std::cerr << "stueckliste: " << cp437::toUtf8(end.what()) << '\n';
+        std::cerr << "stueckliste: ";
+        say(std::cerr, end.what());
+        std::cerr << '\n';
         return 1;
     } catch (const std::exception& failure) {
-        std::cerr << "stueckliste: " << cp437::toUtf8(failure.what()) << '\n';
+        std::cerr << "stueckliste: ";
+        say(std::cerr, failure.what());
+        std::cerr << '\n';
         return badUse;
     }
 }
@@ -56,13 +70,14 @@ int runProgram() {
 int main(int argc, char** argv) {
     const CommandLine line = parseCommandLine({argv + std::min(argc, 1), argv + argc});
     switch (line.action) {
-        case CommandLine::Action::ShowHelp: say(std::cout, usageText()); return 0;
+        case CommandLine::Action::ShowHelp: say(std::cout, helpText()); return 0;
         case CommandLine::Action::ShowVersion: say(std::cout, versionText()); return 0;
         case CommandLine::Action::Refuse:
             std::cerr << "stueckliste: ";
             say(std::cerr, line.refusal);
-            std::cerr << line.refusedArgument << "\n\n";
+            std::cerr << line.refusedArgument << '\n';
             say(std::cerr, usageText());
+            std::cerr << "Mehr mit: stueckliste --help\n";
             return badUse;
         case CommandLine::Action::RunScreens: break;
     }
