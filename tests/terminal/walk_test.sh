@@ -120,11 +120,11 @@ ROWS
 MAPS
     expect_cursor 14 72
     key_del
-    type_text "Walk-Kopf"
-    retry_until_same "the typed header" "$(printf '%72s' Walk-Kopf)" eval 'pane_rows | sed -n 14p'
+    type_text "Walk-Kopf für Gehäuse"
+    retry_until_same "the typed header" "$(printf '%51s%s' "" "Walk-Kopf für Gehäuse")" eval 'pane_rows | sed -n 14p'
     key_f1
     expect_main_menu "EAGLE/" J
-    printf '"EAGLE/","","",72,"","N","","Walk-Kopf","J","",0,"",""\r\n' >"$work/StPL32.expected"
+    printf '"EAGLE/","","",72,"","N","","Walk-Kopf f\x81r Geh\x84use","J","",0,"",""\r\n' >"$work/StPL32.expected"
     expect_same_file "$work/StPL32.expected" "$work/StPL32.txt"
 }
 
