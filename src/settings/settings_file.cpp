@@ -72,7 +72,9 @@ Settings loadSettings(const std::filesystem::path& workDir, std::string& notice)
 }
 
 void saveSettings(const std::filesystem::path& workDir, const Settings& settings) {
-    TextFileWriter file(resolveDosPath(workDir, fileName));
+    // The old file stays whole until the new one is on disk: a full disk
+    // must not leave the next start without its settings.
+    TextFileWriter file(resolveDosPath(workDir, fileName), Durability::Flushed);
     writeFieldLine(file, {storable(settings.sourcePath), storable(settings.reserved2),
                           storable(settings.reserved3), settings.linesPerPage, storable(settings.reserved5),
                           storable(settings.hideProgress), storable(settings.reserved7),

@@ -11,5 +11,7 @@
 // message for the status bar (empty otherwise).
 Settings loadSettings(const std::filesystem::path& workDir, std::string& notice);
 
-// Writes the thirteen items as one line; a failure is a FileFailure.
+// Writes the thirteen items as one line into a new file that replaces the
+// old one once it is complete and flushed to disk; a failure is a
+// FileFailure and leaves the old file as it was.
 void saveSettings(const std::filesystem::path& workDir, const Settings& settings);

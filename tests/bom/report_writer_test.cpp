@@ -200,7 +200,7 @@ TEST_F(ReportWriterTest, TwelveNamesWrapOntoACountedContinuationLine) {
     EXPECT_EQ(excelLines[6], names);
     EXPECT_EQ(excelLines[7], ListLine().at(8, "R19 R20 R21 ").at(50, "0805").at(65, "1k").at(76, " 12").at(84, "").text);
 
-    ReportState state({dir.file("a"), dir.file("b"), dir.file("c")}, program.console, {"", "", 60});
+    ReportState state(program.console, {"", "", 60});
     writePlacementHeader(state);
     startGroupLine(state, program.parts.part(1));
     for (int i = 2; i <= 12; ++i) appendGroupName(state, program.parts.part(i));
@@ -224,7 +224,7 @@ TEST_F(ReportWriterTest, LongLastNamePushesThePackageOntoAnUncountedLine) {
     EXPECT_EQ(lines[8], "\f");
     EXPECT_EQ(listLines(excel())[6], ListLine().at(1, names).at(50, "0805").at(65, "1k").at(76, "  9").at(84, "").text);
 
-    ReportState state({dir.file("a"), dir.file("b"), dir.file("c")}, program.console, {"", "", 60});
+    ReportState state(program.console, {"", "", 60});
     writePlacementHeader(state);
     startGroupLine(state, program.parts.part(1));
     for (int i = 2; i <= 9; ++i) appendGroupName(state, program.parts.part(i));
