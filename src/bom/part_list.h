@@ -43,6 +43,7 @@ std::string askSourceFile(TextConsole& console);
 // name field); whatever is typed, also nothing, is the answer.
 std::string askMissingValue(TextConsole& console, std::string_view partName);
 
-// A value or package from the export: blanks at both ends removed, cut at
-// the first '@', the Windows umlauts, 'µ' and '°' turned into DOS codes.
+// A value or package from the export: cut at the first '@', blanks at both
+// ends of what is left removed, the Windows umlauts, 'µ' and '°' turned into
+// DOS codes.
 void ansiToOem(std::string& text);

@@ -35,7 +35,7 @@ TEST(PartListColumns, FollowTheHeaderLine) {
     }
 }
 
-TEST(AnsiToOem, TrimsCutsAtTheFirstAtAndMapsTheTable) {
+TEST(AnsiToOem, CutsAtTheFirstAtTrimsAndMapsTheTable) {
     const std::pair<std::string, std::string> cases[] = {
         {"  4,7\xB5  ", "4,7\xE6"},
         {"\xE4\xF6\xFC\xC4\xD6\xDC\xB0", "\x84\x94\x81\x8E\x99\x9A\xA7"},
@@ -44,8 +44,12 @@ TEST(AnsiToOem, TrimsCutsAtTheFirstAtAndMapsTheTable) {
         {"@1", ""},
         {"a@b@c", "a"},
         {"   ", ""},
-        // The blanks go first, so a blank in front of the '@' stays.
-        {" 100n @X", "100n "},
+        // Blanks in front of the '@' go too: the value is stored without
+        // blanks at its ends, so it matches the article "100n".
+        {" 100n @X", "100n"},
+        {"100n  @X", "100n"},
+        {"  @X", ""},
+        {"a b@c", "a b"},
     };
     for (const auto& [input, expected] : cases) {
         std::string text = input;
@@ -140,7 +144,7 @@ TEST_F(PartListTest, CutsTheColumnsAtTheirWidths) {
 
 TEST_F(PartListTest, ValueAndPackageComeFromWindowsCharactersWithoutQuestion) {
     writeList("conv.txt", eagleExport(boardHeader, {boardLine("C1", "4,7\xB5", "E2,5-5"),
-                                                    boardLine("C2", "100n@X", "C0805@2"),
+                                                    boardLine("C2", "100n @X", "C0805 @2"),
                                                     boardLine("C3", "@1", "gr\xFCn"),
                                                     boardLine("TH1", "85\xB0", "\xC4\xD6\xDC")}));
     ASSERT_TRUE(read("conv\r"));  // no key for a question: none may come
