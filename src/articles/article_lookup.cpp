@@ -24,18 +24,6 @@ std::string_view storedField(const char* record, std::size_t offset) {
     return withoutTrailingBlanks(std::string_view(record + offset, keyFieldWidth));
 }
 
-bool eitherIs(std::string_view field1, std::string_view field2, std::string_view text) {
-    return withoutTrailingBlanks(field1) == text || withoutTrailingBlanks(field2) == text;
-}
-
-ArticleMatch matchOf(bool found, const ArticleRecord& buffer) {
-    ArticleMatch match;
-    match.found = found ? 1 : 0;
-    if (found) match.matchedArticleNumber = std::string(withoutTrailingBlanks(buffer.articleNumber));
-    match.record = buffer;
-    return match;
-}
-
 // Most value fields of an article file belong to no key of the run. A bit
 // per hash of a field's first eight bytes (blank-filled as stored, so a
 // shorter value is followed by blanks there too) rules them out before the
@@ -103,17 +91,6 @@ struct Pass {
 };
 
 }  // namespace
-
-ArticleMatch scanForArticle(ArticleFile& file, std::string_view value, std::string_view package,
-                            ArticleRecord& buffer) {
-    if (value.empty()) return matchOf(false, buffer);
-    for (int r = 1; r <= articleCount(file); ++r) {
-        readArticle(file, r, buffer);
-        if (eitherIs(buffer.value1, buffer.value2, value) && eitherIs(buffer.package1, buffer.package2, package))
-            return matchOf(true, buffer);
-    }
-    return matchOf(false, buffer);
-}
 
 FirstMatches findFirstMatches(const std::filesystem::path& workDir, const std::vector<ArticleKey>& keys) {
     ArticleFile file = openArticleFile(workDir);

@@ -143,16 +143,19 @@ bool readPartList(Program& program) {
     showSourceName(console, fileName);
     // EAGLE on Linux and macOS writes LF line ends; CR LF stays one line end.
     FieldReader reader(resolveDosPath(program.workDir, fileName), LineEnds::CrLfOrLf);
+    program.parts.sourceName = name;
+    readExport(program, reader);
+    return true;
+}
 
+void readExport(Program& program, FieldReader& reader) {
     PartTable& parts = program.parts;
     if (parts.entries.size() < PartTable::capacity) parts.entries.resize(PartTable::capacity);
     parts.count = 0;
-    parts.sourceName = name;
     parts.exportLine = trimBlanks(lineStartingWith(reader, "Exported "), Trim::Right);
     const PartListColumns columns = findColumns(lineStartingWith(reader, "Part "));
     readLine(reader);  // the line under the header
     readParts(program, reader, columns);
-    return true;
 }
 
 std::string askSourceFile(TextConsole& console) {

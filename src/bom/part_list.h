@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "console/field_reader.h"
 #include "console/text_console.h"
 
 // Character positions (from 1; 0 when the heading is missing) found in the
@@ -34,6 +35,11 @@ PartListColumns findColumns(std::string_view headerLine);
 // a FileFailure; no file stays open. A list of more than 1900 parts is read
 // up to the 1900th and the status bar says so.
 bool readPartList(Program& program);
+
+// The reading once the export is open: the export line, the header, the
+// parts (asking for missing values) into program.parts; the failures of
+// readPartList. reader takes lone LFs as line ends.
+void readExport(Program& program, FieldReader& reader);
 
 // " Quell-Datei -> " at the cursor; the first 8 characters of the answer
 // without trailing blanks ("" for no answer).

@@ -66,6 +66,12 @@ Settings loadSettings(const std::filesystem::path& workDir, std::string& notice)
         return settings;
     }
     FieldReader reader(path);
+    return readSettings(reader, notice);
+}
+
+Settings readSettings(FieldReader& reader, std::string& notice) {
+    notice.clear();
+    Settings settings;
     if (!readItems(reader, settings))
         notice = std::string("StPL32.txt unvollständig - fehlende Einstellungen mit Standardwerten"_dos);
     return settings;
