@@ -3,7 +3,7 @@ BUILD      := build
 ASAN_BUILD := build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench deps clean
+.PHONY: all build run test bench deps clean fuzz
 
 all: build
 
@@ -35,5 +35,10 @@ test: deps $(BUILD)/build.ninja $(ASAN_BUILD)/build.ninja
 bench: build
 	bench/run
 
+# libFuzzer targets, built with clang; not part of `make test` or CI.
+fuzz:
+	@tools/ensure-deps fuzz
+	fuzz/run
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

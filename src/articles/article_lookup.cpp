@@ -104,7 +104,8 @@ FirstMatches findFirstMatches(const std::filesystem::path& workDir, const std::v
     const auto lookedUp = std::count_if(keys.begin(), keys.end(), [](const ArticleKey& key) { return !key.value.empty(); });
     Pass pass{keys, table, found, static_cast<std::size_t>(lookedUp)};
 
-    const auto piece = std::make_unique_for_overwrite<char[]>(recordsPerPiece * articleRecordSize);
+    const auto pieceRecords = static_cast<std::size_t>(std::clamp(found.recordCount, 1, recordsPerPiece));
+    const auto piece = std::make_unique_for_overwrite<char[]>(pieceRecords * articleRecordSize);
     for (int first = 1; first <= found.recordCount && pass.unmatched > 0; first += recordsPerPiece) {
         const int last = std::min(found.recordCount, first + recordsPerPiece - 1);
         readArticleRange(file, first, last, piece.get());
