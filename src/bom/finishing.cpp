@@ -115,9 +115,14 @@ void finishLists(Program& program, std::span<PendingList> lists) {
         list.dosText = {};
     }
     writeWholeFile(programPath(program, scratchName), converted.back());
-    for (std::size_t i = 0; i < lists.size(); ++i) lists[i].file.write(converted[i]);
-    for (PendingList& list : lists) {
-        list.file.commit(Durability::Cached);
+    std::vector<ReplacementFile> files;
+    files.reserve(lists.size());
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        files.emplace_back(lists[i].path);
+        files.back().write(converted[i]);
+    }
+    for (ReplacementFile& file : files) {
+        file.commit(Durability::Cached);
         reportCopy(program.console);
     }
 }

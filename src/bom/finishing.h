@@ -27,19 +27,19 @@ std::string ansiText(std::string_view dosText);
 // the file as it was.
 void oemToAnsiFile(Program& program, std::string_view dosFileName);
 
-// A list of a bill-of-materials run on its way to its place: its new file,
-// created beside the list when the run starts, so that a list that cannot be
-// created fails before the run asks anything; and its text as the report
-// writer leaves it.
+// A list of a bill-of-materials run on its way to its place beside the
+// part list, and its text as the report writer leaves it. Making one checks
+// that the list can be written, so that a list that cannot be created fails
+// before the run asks anything; nothing is written until finishLists.
 struct PendingList {
-    explicit PendingList(const std::filesystem::path& listPath) : file(listPath) {}
-    ReplacementFile file;
+    explicit PendingList(std::filesystem::path listPath) : path(std::move(listPath)) { checkReplaceable(path); }
+    std::filesystem::path path;
     std::string dosText;
 };
 
-// Converts the lists, writes each once into its new file and only then moves
-// them into their places, each with the DOS copy's line, so that a list under
-// its final name is always whole and converted and a failure leaves the
-// lists of the last run as they were. Ansi.TXT holds the last list, as after
-// converting them one by one through it.
+// Converts the lists, writes each once under a temporary name beside it and
+// only then moves them all into their places, each with the DOS copy's line,
+// so that a list under its final name is always whole and converted and a
+// failure leaves the lists of the last run as they were. Ansi.TXT holds the
+// last list, as after converting them one by one through it.
 void finishLists(Program& program, std::span<PendingList> lists);

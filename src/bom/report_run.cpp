@@ -161,8 +161,8 @@ void runReport(Program& program) {
     TextConsole& console = program.console;
     drawProgressWindow(console);
     const ReportListPaths paths = reportListPaths(program);
-    // The new lists wait beside the old ones until the run is through: a run
-    // that fails, or is broken off, leaves the lists of the last run.
+    // The lists are only checked now and written once the run is through: a
+    // run that fails, or is broken off, leaves the lists of the last run.
     std::array<PendingList, 3> lists{PendingList(paths.placement), PendingList(paths.order),
                                      PendingList(paths.excel)};
     {

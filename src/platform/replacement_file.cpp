@@ -37,6 +37,9 @@ fs::path besideName(const fs::path& target) {
 
 ReplacementFile::ReplacementFile(const fs::path& target)
     : target_(realTarget(target)), temporary_(besideName(target_)) {
+    // A directory cannot be renamed over; found now, before anything is written.
+    std::error_code error;
+    if (fs::is_directory(target_, error)) throw fileFailure(target_, EISDIR);
     descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (descriptor_ < 0) throw fileFailure(target_, errno);
 }
@@ -78,6 +81,11 @@ void ReplacementFile::commit(Durability durability) {
         ::unlink(temporary_.c_str());
         throw fileFailure(target_, error);
     }
+}
+
+void checkReplaceable(const fs::path& target) {
+    ReplacementFile probe(target);
+    probe.discard();
 }
 
 void replaceFile(const fs::path& target, std::string_view bytes, Durability durability) {

@@ -43,5 +43,10 @@ private:
     int descriptor_ = -1;
 };
 
+// Fails as a ReplacementFile of target would fail to be created (a
+// directory that takes no new file, a target that is a directory), without
+// leaving a file behind: for files that are written later, once complete.
+void checkReplaceable(const std::filesystem::path& target);
+
 // Makes target hold exactly bytes, through a ReplacementFile.
 void replaceFile(const std::filesystem::path& target, std::string_view bytes, Durability durability);
