@@ -114,7 +114,6 @@ void finishLists(Program& program, std::span<PendingList> lists) {
         converted.push_back(ansiText(list.dosText));
         list.dosText = {};
     }
-    writeWholeFile(programPath(program, scratchName), converted.back());
     std::vector<ReplacementFile> files;
     files.reserve(lists.size());
     for (std::size_t i = 0; i < lists.size(); ++i) {
@@ -125,4 +124,5 @@ void finishLists(Program& program, std::span<PendingList> lists) {
         file.commit(Durability::Cached);
         reportCopy(program.console);
     }
+    writeWholeFile(programPath(program, scratchName), converted.back());
 }

@@ -40,6 +40,6 @@ struct PendingList {
 // Converts the lists, writes each once under a temporary name beside it and
 // only then moves them all into their places, each with the DOS copy's line,
 // so that a list under its final name is always whole and converted and a
-// failure leaves the lists of the last run as they were. Ansi.TXT holds the
-// last list, as after converting them one by one through it.
+// failure leaves the lists of the last run as they were. Ansi.TXT then holds
+// the last list, as after converting them one by one through it.
 void finishLists(Program& program, std::span<PendingList> lists);
