@@ -123,6 +123,18 @@ TEST_F(PartListTest, ExportLineMayBeTheFirstLineAndKeepsNoTrailingBlanks) {
 // Value at 10 and Device at 25: the value is positions 10 to 23, never 24;
 // the blank in front of the next column is never part of a field either.
 // A name longer than 9 characters keeps its first 9.
+// "Exported" and "Part" count only with the blank behind them: lines that
+// merely begin with the words are skipped.
+TEST_F(PartListTest, ExportLineAndHeaderBeginWithTheirWordAndABlank) {
+    writeList("decoys.txt", "Exportedness\r\nExported from decoys.brd\r\nPartial copy\r\nPart\tValue\r\n" +
+                                std::string(boardHeader) + "\r\n\r\n" + boardLine("R1", "1k", "0805") + "\r\n");
+    ASSERT_TRUE(read("decoys\r"));
+    EXPECT_EQ(program.parts.exportLine, "Exported from decoys.brd");
+    ASSERT_EQ(program.parts.count, 1);
+    EXPECT_EQ(part(1).value, "1k");
+    EXPECT_EQ(part(1).package, "0805");
+}
+
 TEST_F(PartListTest, CutsTheColumnsAtTheirWidths) {
     writeList("cuts.txt", "Exported x\r\n"
                           "Part     Value          Device    Package Library\r\n"
