@@ -39,7 +39,7 @@ public:
         value.copy(start.data(), start.size());
         bits_.set(slot(start.data()));
     }
-    bool mayHold(const char* field) const { return bits_.test(slot(field)); }
+    bool mayHold(const char* field) const { return bits_[slot(field)]; }  // a slot is always in range
 
 private:
     static std::size_t slot(const char* eightBytes) {
