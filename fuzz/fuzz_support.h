@@ -29,13 +29,22 @@ public:
         }                                                                                \
     } while (false)
 
-// A directory of this process for targets that must go through files: in
-// /dev/shm where there is one, so that no disk is involved.
+// A directory of this process for targets that must go through files: below
+// STUECKLISTE_FUZZ_SCRATCH (fuzz/run points it into /dev/shm and removes it
+// afterwards), else in /dev/shm or /tmp, so that no disk is involved. It is
+// removed when the process ends normally.
 inline const std::filesystem::path& scratchDirectory() {
     static const std::filesystem::path directory = [] {
-        const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
+        const char* given = std::getenv("STUECKLISTE_FUZZ_SCRATCH");
+        const std::filesystem::path base = given && *given ? given
+                                           : std::filesystem::exists("/dev/shm") ? "/dev/shm"
+                                                                                  : "/tmp";
         std::filesystem::path made = base / ("stueckliste-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(made);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(scratchDirectory(), ignored);
+        });
         return made;
     }();
     return directory;
