@@ -7,9 +7,10 @@
 // one size does not carry over into the next.
 //
 // The columns right of "|" split the run: the part-list reader and the
-// finishing (the three conversions) timed on their own, and the rest of the
-// run (grouping, the article lookup, writing the lists) as the difference;
-// each figure is the best of its repetitions, so the split is approximate.
+// finishing (the three lists converted, written once and moved into place,
+// and Ansi.TXT) timed on their own, and the rest of the run (grouping, the
+// article lookup, writing the lists into memory) as the difference; each
+// figure is the best of its repetitions, so the split is approximate.
 //
 // Usage: report_run_bench [record count ...]   (default: 10000 100000 1000000)
 
@@ -23,6 +24,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -141,6 +144,11 @@ void makeArticleFile(const fs::path& path, int records, const std::vector<Key>& 
     ::close(fd);
 }
 
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -173,10 +181,16 @@ void readPartListOnce(const fs::path& workDir) {
         throw std::runtime_error("the part list was not read");
 }
 
+// The run's finishing on its own: the three lists' texts converted, written
+// beside the lists, moved into place, and Ansi.TXT.
 void finishListsOnce(const fs::path& workDir) {
     BenchProgram bench(workDir);
-    for (const char* list : {"EAGLE/BENCH_1.TXT", "EAGLE/BENCH_2.TXT", "EAGLE/BENCH_3.TXT"})
-        oemToAnsiFile(bench.program, list);
+    std::vector<PendingList> lists;
+    for (const char* list : {"BENCH_1.TXT", "BENCH_2.TXT", "BENCH_3.TXT"}) {
+        lists.emplace_back(workDir / "EAGLE" / list);
+        lists.back().dosText = readText(workDir / "EAGLE" / list);
+    }
+    finishLists(bench.program, lists);
 }
 
 std::uintmax_t readWhole(const fs::path& path, std::vector<char>& buffer) {

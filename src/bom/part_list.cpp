@@ -24,14 +24,22 @@ FileFailure unusableLayout(const FieldReader& reader) {
     return {std::string("Unzulässiger Funktionsaufruf"_dos), reader.path().string()};
 }
 
-std::string leftPart(const FieldReader& reader, std::string_view line, int width) {
+std::string_view leftPart(const FieldReader& reader, std::string_view line, int width) {
     if (width < 0) throw unusableLayout(reader);
-    return leftText(line, static_cast<std::size_t>(width));
+    return line.substr(0, static_cast<std::size_t>(width));
 }
 
-std::string middlePart(const FieldReader& reader, std::string_view line, int start, int width) {
+// The width characters from the 1-based position start on (fewer at the end
+// of the line, none beyond it).
+std::string_view middlePart(const FieldReader& reader, std::string_view line, int start, int width) {
     if (start < 1 || width < 0) throw unusableLayout(reader);
-    return middleText(line, static_cast<std::size_t>(start), static_cast<std::size_t>(width));
+    const auto from = static_cast<std::size_t>(start - 1);
+    if (from >= line.size()) return {};
+    return line.substr(from, static_cast<std::size_t>(width));
+}
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+    return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 void blankRows(TextConsole& console, int first, int last) {
@@ -85,11 +93,10 @@ void showPartCount(TextConsole& console, int count) {
 PartEntry cutPartLine(TextConsole& console, const FieldReader& reader, std::string_view line,
                       const PartListColumns& columns) {
     PartEntry entry;
-    entry.name = fitField(trimBlanks(leftPart(reader, line, columns.nameWidth), Trim::Right), 9);
-    entry.value = trimBlanks(middlePart(reader, line, columns.valueColumn, columns.valueWidth), Trim::Right);
+    entry.name = fitField(withoutTrailingBlanks(leftPart(reader, line, columns.nameWidth)), 9);
+    entry.value = withoutTrailingBlanks(middlePart(reader, line, columns.valueColumn, columns.valueWidth));
     if (entry.value.empty()) entry.value = askMissingValue(console, entry.name);
-    entry.package =
-        trimBlanks(middlePart(reader, line, columns.packageColumn, columns.packageWidth), Trim::Right);
+    entry.package = withoutTrailingBlanks(middlePart(reader, line, columns.packageColumn, columns.packageWidth));
     ansiToOem(entry.value);
     ansiToOem(entry.package);
     return entry;
@@ -136,16 +143,19 @@ bool readPartList(Program& program) {
     showSourceName(console, fileName);
     // EAGLE on Linux and macOS writes LF line ends; CR LF stays one line end.
     FieldReader reader(resolveDosPath(program.workDir, fileName), LineEnds::CrLfOrLf);
+    program.parts.sourceName = name;
+    readExport(program, reader);
+    return true;
+}
 
+void readExport(Program& program, FieldReader& reader) {
     PartTable& parts = program.parts;
     if (parts.entries.size() < PartTable::capacity) parts.entries.resize(PartTable::capacity);
     parts.count = 0;
-    parts.sourceName = name;
     parts.exportLine = trimBlanks(lineStartingWith(reader, "Exported "), Trim::Right);
     const PartListColumns columns = findColumns(lineStartingWith(reader, "Part "));
     readLine(reader);  // the line under the header
     readParts(program, reader, columns);
-    return true;
 }
 
 std::string askSourceFile(TextConsole& console) {
@@ -166,8 +176,13 @@ std::string askMissingValue(TextConsole& console, std::string_view partName) {
 }
 
 void ansiToOem(std::string& text) {
-    std::string converted = trimBlanks(text);
-    converted.erase(std::min(converted.find('@'), converted.size()));
+    // Blanks before the '@' are trimmed too: "100n @X" is the value 100n,
+    // which its group and the article file know, not "100n ".
+    std::string_view kept = text;
+    kept = kept.substr(0, kept.find('@'));
+    const std::size_t first = kept.find_first_not_of(' ');
+    kept = first == std::string_view::npos ? std::string_view() : kept.substr(first, kept.find_last_not_of(' ') + 1 - first);
+    std::string converted(kept);
     for (char& c : converted) c = mappedByte(windowsToDos, c);
     text = std::move(converted);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "console/field_reader.h"
 #include "console/text_console.h"
 
 // Character positions (from 1; 0 when the heading is missing) found in the
@@ -35,6 +36,11 @@ PartListColumns findColumns(std::string_view headerLine);
 // up to the 1900th and the status bar says so.
 bool readPartList(Program& program);
 
+// The reading once the export is open: the export line, the header, the
+// parts (asking for missing values) into program.parts; the failures of
+// readPartList. reader takes lone LFs as line ends.
+void readExport(Program& program, FieldReader& reader);
+
 // " Quell-Datei -> " at the cursor; the first 8 characters of the answer
 // without trailing blanks ("" for no answer).
 std::string askSourceFile(TextConsole& console);
@@ -43,6 +49,7 @@ std::string askSourceFile(TextConsole& console);
 // name field); whatever is typed, also nothing, is the answer.
 std::string askMissingValue(TextConsole& console, std::string_view partName);
 
-// A value or package from the export: blanks at both ends removed, cut at
-// the first '@', the Windows umlauts, 'µ' and '°' turned into DOS codes.
+// A value or package from the export: cut at the first '@', blanks at both
+// ends of what is left removed, the Windows umlauts, 'µ' and '°' turned into
+// DOS codes.
 void ansiToOem(std::string& text);

@@ -1,5 +1,6 @@
 #include "bom/report_run.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -117,14 +118,6 @@ void writeGroups(Program& program, ReportState& state) {
     }
 }
 
-// The lists are written in the DOS code page; the finished lists carry
-// Windows-1252 for the programs they are imported into.
-void convertLists(Program& program, const ReportListNames& names) {
-    oemToAnsiFile(program, names.placement);
-    oemToAnsiFile(program, names.order);
-    oemToAnsiFile(program, names.excel);
-}
-
 }  // namespace
 
 ReportListNames reportListNames(const Program& program) {
@@ -167,9 +160,13 @@ void askOrderFactor(Program& program) {
 void runReport(Program& program) {
     TextConsole& console = program.console;
     drawProgressWindow(console);
-    const ReportListNames names = reportListNames(program);
+    const ReportListPaths paths = reportListPaths(program);
+    // The lists are only checked now and written once the run is through: a
+    // run that fails, or is broken off, leaves the lists of the last run.
+    std::array<PendingList, 3> lists{PendingList(paths.placement), PendingList(paths.order),
+                                     PendingList(paths.excel)};
     {
-        ReportState state(reportListPaths(program), console,
+        ReportState state(console,
                           {program.settings.reportHeader, program.parts.exportLine, program.settings.linesPerPage});
         clearHandledMarks(program.parts);
         writePlacementHeader(state);
@@ -178,11 +175,16 @@ void runReport(Program& program) {
         if (program.orderFactor == 0) askOrderFactor(program);
         writeGroups(program, state);
         writeListEnds(state, program.orderFactor);
+        lists[0].dosText = std::move(state.placementList.text);
+        lists[1].dosText = std::move(state.orderList.text);
+        lists[2].dosText = std::move(state.excelList.text);
     }
     console.resetTextWindow();
     clearHandledMarks(program.parts);
     console.moveTo(23, 5);
     console.write("  Stückliste erstellt !  "_dos);
     waitForKey(console);
-    convertLists(program, names);
+    // The lists are written in the DOS code page; the finished lists carry
+    // Windows-1252 for the programs they are imported into.
+    finishLists(program, lists);
 }

@@ -4,6 +4,7 @@
 // appearance, looks each group up in the article file and writes the three
 // lists next to the part list.
 
+#include <filesystem>
 #include <string>
 
 #include "app/program.h"
@@ -29,4 +30,9 @@ struct ReportListNames {
 ReportListNames reportListNames(const Program& program);
 
 // Where those names are found (without regard to letter case) or created.
+struct ReportListPaths {
+    std::filesystem::path placement;
+    std::filesystem::path order;
+    std::filesystem::path excel;
+};
 ReportListPaths reportListPaths(const Program& program);
