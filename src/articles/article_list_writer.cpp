@@ -1,6 +1,10 @@
 #include "articles/article_list_writer.h"
 
+#include <iterator>
+#include <optional>
+#include <span>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "console/codepage.h"
@@ -9,39 +13,40 @@
 namespace {
 
 // A text cut to its first count characters, at its column.
-void textAt(TextWriter out, int column, std::string_view text, std::size_t count = std::string_view::npos) {
-    tabTo(out, column);
-    printText(out, text.substr(0, count));
+void textAt(LineBuilder& out, int column, std::string_view text, std::size_t count = std::string_view::npos) {
+    out.tabTo(column);
+    out.text(text.substr(0, count));
 }
 
-void maskedAt(TextWriter out, int column, float value, std::string_view mask) {
-    tabTo(out, column);
-    printMasked(out, value, mask);
+void maskedAt(LineBuilder& out, int column, float value, std::string_view mask) {
+    out.tabTo(column);
+    out.masked(value, mask);
 }
 
-void formFeedLine(TextWriter out) {
-    printText(out, "\f");
-    endLine(out);
+void formFeedLine(TextBuffer& list) {
+    LineBuilder out(list);
+    out.text("\f");
+    out.endLine();
 }
 
 // Date and time (hh:mm) of the moment the header is written.
 std::string stamp(const ArticleListState& lists) { return lists.date + " " + systemTime(lists.clock).substr(0, 5); }
 
 void writeShortListHeader(ArticleListState& lists) {
-    const TextWriter out = lists.shortList;
+    LineBuilder out(lists.shortList.dosText);
     textAt(out, 5, "Art.Nr.");
     textAt(out, 14, "Gehäuse"_dos);
     textAt(out, 24, "Wert");
     textAt(out, 36, "L-Ort");
     textAt(out, 48, "Art.Bez.");
     textAt(out, 64, stamp(lists));
-    endLine(out);
-    endLine(out);
+    out.endLine();
+    out.endLine();
     lists.pageLines = 0;
 }
 
 void writeStockListHeader(ArticleListState& lists) {
-    const TextWriter out = lists.stockList;
+    LineBuilder out(lists.stockList.dosText);
     textAt(out, 5, "Art.Nr.");
     textAt(out, 14, "Gehäuse"_dos);
     textAt(out, 24, "Wert");
@@ -49,15 +54,15 @@ void writeStockListHeader(ArticleListState& lists) {
     textAt(out, 47, "L-Ort");
     textAt(out, 53, "Lieferant");
     textAt(out, 64, stamp(lists));
-    endLine(out);
-    endLine(out);
+    out.endLine();
+    out.endLine();
 }
 
 void writeFullListHeader(ArticleListState& lists) {
-    const TextWriter out = lists.fullList;
-    printText(out, "Erstellt am: " + stamp(lists));
-    endLine(out);
-    endLine(out);
+    LineBuilder out(lists.fullList.dosText);
+    out.text("Erstellt am: " + stamp(lists));
+    out.endLine();
+    out.endLine();
     struct Title {
         int column;
         std::string_view text;
@@ -72,19 +77,76 @@ void writeFullListHeader(ArticleListState& lists) {
         {244, "RZahl"},       {251, "Änderung"_dos},
     };
     for (const Title& title : titles) textAt(out, title.column, title.text);
-    endLine(out);
+    out.endLine();
 }
 
-void writeShortListLine(TextWriter out, const SortLine& a) {
+// The texts of an article that the lists show, with its numbers, in the
+// code page of the side they are written to.
+struct ListedArticle {
+    std::string_view articleNumber, package1, value1, location, description1, description2, supplier1,
+        orderNumber1, supplier2, orderNumber2, supplier3, orderNumber3, changeDate;
+    float quantity, price1, assemblyPrice, price2, price3, rZahl;
+};
+
+using ListedText = std::string_view ListedArticle::*;
+using StoredText = std::string SortLine::*;
+constexpr std::pair<ListedText, StoredText> listedTexts[] = {
+    {&ListedArticle::articleNumber, &SortLine::articleNumber}, {&ListedArticle::package1, &SortLine::package1},
+    {&ListedArticle::value1, &SortLine::value1},               {&ListedArticle::location, &SortLine::location},
+    {&ListedArticle::description1, &SortLine::description1},   {&ListedArticle::description2, &SortLine::description2},
+    {&ListedArticle::supplier1, &SortLine::supplier1},         {&ListedArticle::orderNumber1, &SortLine::orderNumber1},
+    {&ListedArticle::supplier2, &SortLine::supplier2},         {&ListedArticle::orderNumber2, &SortLine::orderNumber2},
+    {&ListedArticle::supplier3, &SortLine::supplier3},         {&ListedArticle::orderNumber3, &SortLine::orderNumber3},
+    {&ListedArticle::changeDate, &SortLine::changeDate},
+};
+static_assert(std::size(listedTexts) == std::tuple_size_v<decltype(ArticleListState::windowsTexts)>);
+
+ListedArticle dosArticle(const SortLine& a) {
+    ListedArticle listed{};
+    for (const auto& [listedText, storedText] : listedTexts) listed.*listedText = a.*storedText;
+    listed.quantity = a.quantity;
+    listed.price1 = a.price1;
+    listed.assemblyPrice = a.assemblyPrice;
+    listed.price2 = a.price2;
+    listed.price3 = a.price3;
+    listed.rZahl = a.rZahl;
+    return listed;
+}
+
+// The article in the Windows character set, when every text it shows
+// converts byte for byte; the changed texts are kept in room.
+std::optional<ListedArticle> windowsArticle(const ListedArticle& dos, std::span<std::string, 13> room) {
+    ListedArticle windows = dos;
+    std::size_t n = 0;
+    for (const auto& [listedText, storedText] : listedTexts) {
+        const std::string_view text = dos.*listedText;
+        switch (conversionOf(text)) {
+            case Conversion::Lines:
+                return std::nullopt;
+            case Conversion::ByteForByte:
+                assignWindowsBytes(room[n], text);
+                windows.*listedText = room[n];
+                break;
+            case Conversion::Same:
+                break;
+        }
+        ++n;
+    }
+    return windows;
+}
+
+void writeShortListLine(TextBuffer& list, const ListedArticle& a) {
+    LineBuilder out(list);
     textAt(out, 5, a.articleNumber, 8);
     textAt(out, 14, a.package1, 9);
     textAt(out, 24, a.value1, 10);
     textAt(out, 36, a.location, 5);
     textAt(out, 48, a.description1, 30);
-    endLine(out);
+    out.endLine();
 }
 
-void writeStockListLine(TextWriter out, const SortLine& a) {
+void writeStockListLine(TextBuffer& list, const ListedArticle& a) {
+    LineBuilder out(list);
     textAt(out, 5, a.articleNumber, 8);
     textAt(out, 14, a.package1, 9);
     textAt(out, 24, a.value1, 10);
@@ -93,10 +155,11 @@ void writeStockListLine(TextWriter out, const SortLine& a) {
     textAt(out, 49, a.location, 4);
     textAt(out, 53, a.supplier1, 10);
     textAt(out, 64, a.orderNumber1, 15);
-    endLine(out);
+    out.endLine();
 }
 
-void writeFullListLine(TextWriter out, const SortLine& a) {
+void writeFullListLine(TextBuffer& list, const ListedArticle& a) {
+    LineBuilder out(list);
     textAt(out, 1, a.articleNumber, 13);
     textAt(out, 14, a.package1, 14);
     textAt(out, 29, a.value1, 14);
@@ -116,7 +179,20 @@ void writeFullListLine(TextWriter out, const SortLine& a) {
     maskedAt(out, 236, a.price3, "###.##");
     maskedAt(out, 244, a.rZahl, "###.##");
     textAt(out, 251, a.changeDate, 8);
-    endLine(out);
+    out.endLine();
+}
+
+// The article's line in one list. Converting the line gives what building it
+// from the texts' Windows forms gives when every text converts byte for byte,
+// and the conversion is then skipped; otherwise the line is converted after
+// it was written.
+void writeEntry(ConvertingList& list, void (*writeLine)(TextBuffer&, const ListedArticle&), const ListedArticle& dos,
+                const std::optional<ListedArticle>& windows) {
+    if (windows && takeWindowsLines(list))
+        writeLine(list.windowsText, *windows);
+    else
+        writeLine(list.dosText, dos);
+    convertCollected(list);
 }
 
 }  // namespace
@@ -134,28 +210,29 @@ void startArticleLists(ArticleListState& lists) {
 }
 
 void writeArticleEntry(ArticleListState& lists, const SortLine& article) {
-    writeShortListLine(lists.shortList, article);
-    writeStockListLine(lists.stockList, article);
-    writeFullListLine(lists.fullList, article);
+    const ListedArticle dos = dosArticle(article);
+    const std::optional<ListedArticle> windows = windowsArticle(dos, lists.windowsTexts);
+    writeEntry(lists.shortList, writeShortListLine, dos, windows);
+    writeEntry(lists.stockList, writeStockListLine, dos, windows);
+    writeEntry(lists.fullList, writeFullListLine, dos, windows);
     lists.total += article.quantity * article.price1;
     ++lists.pageLines;
     if (static_cast<float>(lists.pageLines) >= lists.linesPerPage) {
-        formFeedLine(lists.shortList);
-        formFeedLine(lists.stockList);
+        formFeedLine(lists.shortList.dosText);
+        formFeedLine(lists.stockList.dosText);
         writeShortListHeader(lists);
         writeStockListHeader(lists);
     }
 }
 
 void finishArticleLists(ArticleListState& lists) {
-    const TextWriter stock = lists.stockList;
-    endLine(stock);
-    textAt(stock, 10, "Gesamt-Artikel-Wert :");
-    maskedAt(stock, 36, lists.total, "#######.##");
-    endLine(stock);
-    formFeedLine(lists.shortList);
-    formFeedLine(stock);
-    lists.shortList.close();
-    lists.stockList.close();
-    lists.fullList.close();
+    {
+        LineBuilder stock(lists.stockList.dosText);
+        stock.endLine();
+        textAt(stock, 10, "Gesamt-Artikel-Wert :");
+        maskedAt(stock, 36, lists.total, "#######.##");
+        stock.endLine();
+    }
+    formFeedLine(lists.shortList.dosText);
+    formFeedLine(lists.stockList.dosText);
 }

@@ -76,7 +76,8 @@ TextLines collectSortLines(Program& program) {
         for (int n = first; n <= last; ++n) {
             const char* bytes = records.data() + static_cast<std::size_t>(n - first) * articleRecordSize;
             ArticleRecord record = decodeArticle(std::span<const char, articleRecordSize>(bytes, articleRecordSize));
-            addLine(lines, formatSortLine(record));
+            appendSortLine(lines.text, record);
+            lines.ends.push_back(lines.text.size());
             if (n == count) program.recordBuffer = std::move(record);
         }
     }
@@ -96,26 +97,46 @@ void reportStep(TextConsole& console, const std::string& text) {
 }
 
 // The unsorted file, its time-named copy and the sorted file, each step
-// reported with a line where the DOS commands printed theirs.
-void writeIntermediateFiles(Program& program) {
-    const TextLines lines = collectSortLines(program);
-    writeWholeFile(resolveDosPath(program.workDir, unsortedName), lines.text);
-    // The copy is made from the text just written, which is still in memory.
-    writeWholeFile(resolveDosPath(program.workDir, copyName(program)), lines.text);
-    reportStep(program.console, "        1 Datei(en) kopiert.");
-    writeWholeFile(resolveDosPath(program.workDir, sortedName), sortedText(lines));
-    reportStep(program.console, "        " + std::to_string(lines.ends.size()) + " Zeile(n) sortiert.");
+// reported with a line where the DOS commands printed theirs. The sorted
+// text is kept for the lists.
+std::string writeIntermediateFiles(Program& program) {
+    std::string sorted;
+    std::size_t count = 0;
+    {
+        const TextLines lines = collectSortLines(program);
+        writeWholeFile(resolveDosPath(program.workDir, unsortedName), lines.text);
+        // The copy is made from the text just written, which is still in memory.
+        writeWholeFile(resolveDosPath(program.workDir, copyName(program)), lines.text);
+        reportStep(program.console, "        1 Datei(en) kopiert.");
+        sorted = sortedText(lines);
+        count = lines.ends.size();
+    }
+    writeWholeFile(resolveDosPath(program.workDir, sortedName), sorted);
+    reportStep(program.console, "        " + std::to_string(count) + " Zeile(n) sortiert.");
+    return sorted;
 }
 
-void writeLists(Program& program) {
-    FieldReader sorted(resolveDosPath(program.workDir, sortedName));
+// The lists are read from the sorted text as it was written to its file: a
+// reader over that text delivers what one over the file would (up to a
+// Ctrl-Z, without code 0), and names the file in its failures.
+void writeLists(Program& program, std::string sorted) {
+    FieldReader reader = FieldReader::fromText(std::move(sorted), LineEnds::CrLf,
+                                               resolveDosPath(program.workDir, sortedName));
     const ArticleListPaths paths{resolveDosPath(program.workDir, listNames[0]),
                                  resolveDosPath(program.workDir, listNames[1]),
                                  resolveDosPath(program.workDir, listNames[2])};
     ArticleListState lists(paths, program.clock, program.today, program.settings.linesPerPage);
     startArticleLists(lists);
-    while (!atEnd(sorted)) writeArticleEntry(lists, readSortLine(sorted));
+    SortLine article;
+    while (!atEnd(reader)) {
+        readSortLine(reader, article);
+        writeArticleEntry(lists, article);
+    }
     finishArticleLists(lists);
+    // Converted as they were written; in their places one after the other,
+    // each with the line of the DOS copy that converted it.
+    for (ConvertingList* list : {&lists.shortList, &lists.stockList, &lists.fullList}) placeList(program, *list);
+    copyToScratch(program, paths.fullList);
 }
 
 }  // namespace
@@ -123,11 +144,10 @@ void writeLists(Program& program) {
 Screen writeArticleLists(Program& program) {
     TextConsole& console = program.console;
     if (askToWrite(console)) {
-        writeIntermediateFiles(program);
+        std::string sorted = writeIntermediateFiles(program);
         endLine(console);
         promptNumber(console, "  sortiert !", PromptForm::NewLine);  // the answer only confirms
-        writeLists(program);
-        for (const std::string_view list : listNames) oemToAnsiFile(program, list);
+        writeLists(program, std::move(sorted));
     }
     console.resetTextWindow();
     return Screen::ArticleMenu;

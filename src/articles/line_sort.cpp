@@ -5,15 +5,12 @@
 
 namespace {
 
-std::string_view withoutLineEnd(std::string_view line) {
-    if (line.ends_with("\r\n")) line.remove_suffix(2);
-    return line;
-}
-
-struct Line {
-    std::uint64_t prefix;  // the key's first 8 bytes, most significant first, 0 after its end
-    std::string_view key;
-    std::string_view whole;
+// A line in the order being sorted: its number and its key's first 8 bytes,
+// most significant first, 0 after the key's end. Kept small, so that the
+// sort moves 16 bytes per line and reads no text while the prefixes differ.
+struct Entry {
+    std::uint64_t prefix;
+    std::uint32_t line;
 };
 
 std::uint64_t prefixOf(std::string_view key) {
@@ -23,13 +20,27 @@ std::uint64_t prefixOf(std::string_view key) {
     return prefix;
 }
 
-// Byte order of the keys. Most lines differ in their first 8 bytes, so the
-// prefix decides without touching the text; equal prefixes (a zero byte
-// inside a key among them) fall back to the whole key.
-bool before(const Line& a, const Line& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return a.key < b.key;  // char_traits<char> compares as unsigned char
-}
+struct Lines {
+    const TextLines& lines;
+
+    std::string_view whole(std::uint32_t n) const {
+        const std::size_t start = n == 0 ? 0 : lines.ends[n - 1];
+        return std::string_view(lines.text).substr(start, lines.ends[n] - start);
+    }
+    std::string_view key(std::uint32_t n) const {
+        std::string_view line = whole(n);
+        if (line.ends_with("\r\n")) line.remove_suffix(2);
+        return line;
+    }
+    // Byte order of the keys, and equal keys in the order the lines were
+    // added: the order a stable sort gives. Equal prefixes (a zero byte
+    // inside a key among them) fall back to the whole key.
+    bool before(const Entry& a, const Entry& b) const {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        const int order = key(a.line).compare(key(b.line));  // char_traits<char> compares as unsigned char
+        return order != 0 ? order < 0 : a.line < b.line;
+    }
+};
 
 }  // namespace
 
@@ -39,18 +50,12 @@ void addLine(TextLines& lines, std::string_view line) {
 }
 
 std::string sortedText(const TextLines& lines) {
-    std::vector<Line> order;
-    order.reserve(lines.ends.size());
-    std::size_t start = 0;
-    for (const std::size_t end : lines.ends) {
-        const std::string_view whole = std::string_view(lines.text).substr(start, end - start);
-        const std::string_view key = withoutLineEnd(whole);
-        order.push_back({prefixOf(key), key, whole});
-        start = end;
-    }
-    std::stable_sort(order.begin(), order.end(), before);
+    const Lines text{lines};
+    std::vector<Entry> order(lines.ends.size());
+    for (std::uint32_t n = 0; n < order.size(); ++n) order[n] = {prefixOf(text.key(n)), n};
+    std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) { return text.before(a, b); });
     std::string sorted;
     sorted.reserve(lines.text.size());
-    for (const Line& line : order) sorted.append(line.whole);
+    for (const Entry& entry : order) sorted.append(text.whole(entry.line));
     return sorted;
 }

@@ -9,15 +9,22 @@ namespace {
 // The record's text without blanks at either end, as a view into the record:
 // the line is formatted while the record is still there.
 std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::size_t first = 0, end = text.size();
+    while (first < end && text[first] == ' ') ++first;
+    while (end > first && text[end - 1] == ' ') --end;
+    return text.substr(first, end - first);
 }
 
 }  // namespace
 
-std::string formatSortLine(const ArticleRecord& r) {
-    return formatFieldLine({
+std::string formatSortLine(const ArticleRecord& record) {
+    std::string line;
+    appendSortLine(line, record);
+    return line;
+}
+
+void appendSortLine(std::string& text, const ArticleRecord& r) {
+    appendFieldLine(text, {
         trimmed(r.articleNumber), trimmed(r.package1),     trimmed(r.package2),     trimmed(r.value1),
         trimmed(r.value2),        trimmed(r.description1), trimmed(r.description2), trimmed(r.tag),
         r.assemblyPrice,          trimmed(r.supplier1),    trimmed(r.orderNumber1), r.price1,
@@ -29,27 +36,31 @@ std::string formatSortLine(const ArticleRecord& r) {
 
 SortLine readSortLine(FieldReader& reader) {
     SortLine line;
-    line.articleNumber = readTextField(reader);
-    line.package1 = readTextField(reader);
-    line.package2 = readTextField(reader);
-    line.value1 = readTextField(reader);
-    line.value2 = readTextField(reader);
-    line.description1 = readTextField(reader);
-    line.description2 = readTextField(reader);
-    line.tag = readTextField(reader);
+    readSortLine(reader, line);
+    return line;
+}
+
+void readSortLine(FieldReader& reader, SortLine& line) {
+    readTextField(reader, line.articleNumber);
+    readTextField(reader, line.package1);
+    readTextField(reader, line.package2);
+    readTextField(reader, line.value1);
+    readTextField(reader, line.value2);
+    readTextField(reader, line.description1);
+    readTextField(reader, line.description2);
+    readTextField(reader, line.tag);
     line.assemblyPrice = readNumberField(reader);
-    line.supplier1 = readTextField(reader);
-    line.orderNumber1 = readTextField(reader);
+    readTextField(reader, line.supplier1);
+    readTextField(reader, line.orderNumber1);
     line.price1 = readNumberField(reader);
-    line.supplier2 = readTextField(reader);
-    line.orderNumber2 = readTextField(reader);
+    readTextField(reader, line.supplier2);
+    readTextField(reader, line.orderNumber2);
     line.price2 = readNumberField(reader);
-    line.supplier3 = readTextField(reader);
-    line.orderNumber3 = readTextField(reader);
+    readTextField(reader, line.supplier3);
+    readTextField(reader, line.orderNumber3);
     line.price3 = readNumberField(reader);
     line.quantity = readNumberField(reader);
-    line.location = readTextField(reader);
+    readTextField(reader, line.location);
     line.rZahl = readNumberField(reader);
-    line.changeDate = readTextField(reader);
-    return line;
+    readTextField(reader, line.changeDate);
 }

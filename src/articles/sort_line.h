@@ -40,7 +40,11 @@ struct SortLine {
 // end and in quotes, every number (rZahl too) in comma-separated form. The
 // tag is not checked; it is written like any other text.
 std::string formatSortLine(const ArticleRecord& record);
+// The same line appended to text.
+void appendSortLine(std::string& text, const ArticleRecord& record);
 
 // The 22 fields of the next line; a file that ends before them fails with
 // "Eingabe nach Dateiende".
 SortLine readSortLine(FieldReader& reader);
+// The same into line, whose texts keep their room: for reading many lines.
+void readSortLine(FieldReader& reader, SortLine& line);

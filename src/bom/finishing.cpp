@@ -126,3 +126,86 @@ void finishLists(Program& program, std::span<PendingList> lists) {
     }
     writeWholeFile(programPath(program, scratchName), converted.back());
 }
+
+namespace {
+
+// A collection this large costs few writes, and is converted and written
+// while it is still in the cache.
+constexpr std::size_t writtenPiece = 256 * 1024;
+
+// What each byte is to conversionOf: 1 where it stops a text from
+// converting byte for byte, 2 where its Windows form differs from it.
+constexpr std::array<unsigned char, 256> byteKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (std::size_t byte = 0; byte < kinds.size(); ++byte) {
+        const unsigned char windows = dosToWindows[byte];
+        if (byte < 32 || byte == '@') kinds[byte] |= 1;
+        if (windows != byte) kinds[byte] |= 2;
+    }
+    return kinds;
+}();
+
+// A byte the table changes becomes one of the same kind: printable, not '@'.
+static_assert([] {
+    for (std::size_t byte = 0; byte < 256; ++byte)
+        if (dosToWindows[byte] != byte && (byteKinds[byte] & 1 || dosToWindows[byte] < 32 || dosToWindows[byte] == '@'))
+            return false;
+    return true;
+}());
+
+void writeConverted(ConvertingList& list) {
+    if (!list.ended) list.file.write(list.windowsText.text);
+    list.windowsText.text.clear();
+}
+
+// ansiText reads its text line by line, and a piece that ends with CR LF ends
+// its last line there (the CR's look past code 0 stops at the LF), so the
+// pieces converted one by one give what the whole text converted gives, up
+// to the first Ctrl-Z: that ends the text, and nothing after it is written.
+void convertDosText(ConvertingList& list) {
+    std::string& dos = list.dosText.text;
+    if (dos.empty()) return;
+    list.windowsText.text += ansiText(dos);
+    if (dos.find('\x1A') != std::string::npos) {
+        writeConverted(list);
+        list.ended = true;
+    }
+    dos.clear();
+}
+
+bool atLineEnd(const TextBuffer& text) { return text.text.empty() || text.text.ends_with("\r\n"); }
+
+}  // namespace
+
+Conversion conversionOf(std::string_view dosText) {
+    unsigned char kinds = 0;
+    for (const char byte : dosText) kinds |= byteKinds[static_cast<unsigned char>(byte)];
+    return (kinds & 1) != 0 ? Conversion::Lines : kinds != 0 ? Conversion::ByteForByte : Conversion::Same;
+}
+
+void assignWindowsBytes(std::string& windowsText, std::string_view dosText) {
+    windowsText.assign(dosText);
+    for (char& byte : windowsText) byte = oemToAnsi(byte);
+}
+
+void convertCollected(ConvertingList& list) {
+    if (list.dosText.text.size() >= writtenPiece && atLineEnd(list.dosText)) convertDosText(list);
+    if (list.windowsText.text.size() >= writtenPiece) writeConverted(list);
+}
+
+bool takeWindowsLines(ConvertingList& list) {
+    if (!atLineEnd(list.dosText)) return false;
+    convertDosText(list);
+    return true;
+}
+
+void placeList(Program& program, ConvertingList& list) {
+    convertDosText(list);
+    writeConverted(list);
+    list.file.commit(Durability::Cached);
+    reportCopy(program.console);
+}
+
+void copyToScratch(Program& program, const std::filesystem::path& listPath) {
+    writeWholeFile(programPath(program, scratchName), readWholeFile(listPath));
+}

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "console/text_file.h"
 #include "platform/replacement_file.h"
 
 // One byte of a list in the Windows character set; every byte the table does
@@ -43,3 +44,45 @@ struct PendingList {
 // failure leaves the lists of the last run as they were. Ansi.TXT then holds
 // the last list, as after converting them one by one through it.
 void finishLists(Program& program, std::span<PendingList> lists);
+
+// A long list converted to Windows-1252 while it is written, so that it is
+// never held whole in either code page. Lines go to one of two sides: DOS
+// text to dosText, converted by ansiText at a line end; lines already in the
+// Windows character set (see conversionOf) to windowsText, which is
+// written under a temporary name beside the list once it is large enough.
+// Making one fails as a ReplacementFile of the list fails.
+struct ConvertingList {
+    explicit ConvertingList(const std::filesystem::path& listPath) : file(listPath) {}
+    TextBuffer dosText;      // DOS text not converted yet
+    TextBuffer windowsText;  // converted text not written yet
+    ReplacementFile file;
+    bool ended = false;      // a Ctrl-Z ended the text: nothing after it belongs to the list
+};
+
+// How a DOS text converts to the Windows character set wherever it stands
+// in a list. Same: it is its own Windows form. ByteForByte: each byte
+// converts by itself, to a byte of the same kind (see windowsBytes). Lines:
+// it holds a byte below 32 (a line end, code 0, Ctrl-Z) or an '@', which only
+// ansiText over whole lines converts. A text that converts byte for byte
+// also moves a file's column by one per byte in both forms.
+enum class Conversion { Same, ByteForByte, Lines };
+Conversion conversionOf(std::string_view dosText);
+// A text that converts byte for byte, in the Windows character set.
+void assignWindowsBytes(std::string& windowsText, std::string_view dosText);
+
+// Converts what dosText holds, when it ends at a line end, into windowsText,
+// and writes windowsText once it is large enough.
+void convertCollected(ConvertingList& list);
+
+// Makes windowsText the side for the next whole lines: the DOS text before
+// them is converted first, so the order stays. False, and nothing changed,
+// when that text does not end at a line end; its lines go on in DOS text.
+bool takeWindowsLines(ConvertingList& list);
+
+// Converts the rest and moves the list into its place with the DOS copy's
+// line on the screen; a failure leaves the file of the last run as it was.
+void placeList(Program& program, ConvertingList& list);
+
+// Makes Ansi.TXT hold what the finished list at listPath holds, as after
+// converting that list through it.
+void copyToScratch(Program& program, const std::filesystem::path& listPath);

@@ -1,5 +1,7 @@
 #include "console/field_line.h"
 
+#include <algorithm>
+
 #include "console/format.h"
 
 namespace {
@@ -7,39 +9,52 @@ namespace {
 // A quote inside the text is doubled, so that a reader takes the text back
 // as one field instead of ending it at that quote and reading every later
 // field of the line out of step. A text without a quote keeps its bytes.
-void appendQuoted(std::string& line, std::string_view text) {
-    line += '"';
+char* writeQuoted(char* out, std::string_view text) {
+    *out++ = '"';
     for (std::size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"')) {
-        line.append(text.substr(0, quote + 1));
-        line += '"';
+        out = std::copy_n(text.data(), quote + 1, out);
+        *out++ = '"';
         text.remove_prefix(quote + 1);
     }
-    line.append(text);
-    line += '"';
+    out = std::copy_n(text.data(), text.size(), out);
+    *out++ = '"';
+    return out;
+}
+
+// The plain form without the blank a positive number begins with.
+char* writeCommaNumber(char* out, float number) {
+    char plain[plainNumberLimit];
+    const char* const end = writeNumber(plain, number);
+    const char* const start = plain[0] == ' ' ? plain + 1 : plain;
+    return std::copy(start, end, out);
 }
 
 }  // namespace
 
 std::string formatFieldLine(std::initializer_list<FieldItem> items) {
-    // Room for the texts with their quotes and commas and for numbers of
-    // usual length, so that a line is built without growing.
-    std::size_t room = 2 + items.size();
-    for (const FieldItem& item : items) room += item.isNumber ? 8 : item.text.size() + 2;
     std::string line;
-    line.reserve(room);
+    appendFieldLine(line, items);
+    return line;
+}
+
+void appendFieldLine(std::string& line, std::initializer_list<FieldItem> items) {
+    // Room for the longest line the items can make: every text with its
+    // quotes and each quote in it doubled, every number at its longest, the
+    // commas and CR LF. The line is written in place and cut back to its end.
+    std::size_t room = 2 + items.size();
+    for (const FieldItem& item : items) room += item.isNumber ? plainNumberLimit : 2 + 2 * item.text.size();
+    const std::size_t start = line.size();
+    line.resize(start + room);
+    char* out = line.data() + start;
     bool first = true;
     for (const FieldItem& item : items) {
-        if (!first) line += ',';
+        if (!first) *out++ = ',';
         first = false;
-        if (item.isNumber) {
-            const std::string plain = formatNumber(item.number);
-            line.append(plain, plain.front() == ' ' ? 1 : 0);
-        } else {
-            appendQuoted(line, item.text);
-        }
+        out = item.isNumber ? writeCommaNumber(out, item.number) : writeQuoted(out, item.text);
     }
-    line += "\r\n";
-    return line;
+    *out++ = '\r';
+    *out++ = '\n';
+    line.resize(static_cast<std::size_t>(out - line.data()));
 }
 
 void writeFieldLine(TextFileWriter& file, std::initializer_list<FieldItem> items) {

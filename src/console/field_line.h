@@ -26,4 +26,6 @@ struct FieldItem {
 // The line's bytes, CR LF included. A double quote inside a text is written
 // as two (""), which readTextField takes back as one.
 std::string formatFieldLine(std::initializer_list<FieldItem> items);
+// The same bytes appended to line.
+void appendFieldLine(std::string& line, std::initializer_list<FieldItem> items);
 void writeFieldLine(TextFileWriter& file, std::initializer_list<FieldItem> items);

@@ -61,9 +61,9 @@ void requireInput(const FieldReader& reader) {
 
 // Two quotes in a row inside the quotes stand for one quote of the text, as
 // the writer of comma-separated lines stores it. A single one closes the field.
-std::string quotedField(Scanner& scan) {
+void quotedField(Scanner& scan, std::string& field) {
     ++scan.position;  // the opening quote
-    std::string field;
+    field.clear();
     for (;;) {
         const std::size_t closing = scan.text.find('"', scan.position);
         const std::size_t end = closing == std::string_view::npos ? scan.text.size() : closing;
@@ -74,21 +74,35 @@ std::string quotedField(Scanner& scan) {
         ++scan.position;
     }
     scan.takeSeparator();
-    return field;
 }
 
-std::string unquotedField(Scanner& scan) {
-    std::string field;
-    for (int c = scan.peek(); c != -1 && c != ',' && c != '\r'; c = scan.peek()) {
-        field += static_cast<char>(c);
-        ++scan.position;
-    }
+// The characters from the read position up to the first stop character or
+// the end, without the LFs among them (they are dropped outside quotes). Most
+// fields hold none and are a view of the text; the others are collected in
+// spare. The stop character is left for the caller.
+template <typename Stops>
+std::string_view fieldUpTo(Scanner& scan, Stops stops, std::string& spare) {
+    const std::size_t start = scan.position;
+    std::size_t end = start;
+    bool lineFeeds = false;
+    for (; end < scan.text.size() && !stops(scan.text[end]); ++end) lineFeeds = lineFeeds || scan.text[end] == '\n';
+    scan.position = end;
+    const std::string_view field = scan.text.substr(start, end - start);
+    if (!lineFeeds) return field;
+    spare.clear();
+    for (const char c : field)
+        if (c != '\n') spare += c;
+    return spare;
+}
+
+void unquotedField(Scanner& scan, std::string& field) {
+    std::string spare;
+    const std::string_view text = fieldUpTo(scan, [](char c) { return c == ',' || c == '\r'; }, spare);
+    field.assign(text.substr(0, text.find_last_not_of(' ') + 1));
     if (scan.peek() == ',')
         ++scan.position;
     else if (scan.peek() == '\r')
         scan.takeLineEnd();
-    field.erase(field.find_last_not_of(' ') + 1);
-    return field;
 }
 
 }  // namespace
@@ -106,21 +120,27 @@ FieldReader FieldReader::fromText(std::string text, LineEnds lineEnds, std::file
 bool atEnd(const FieldReader& reader) { return reader.position_ >= reader.text_.size(); }
 
 std::string readTextField(FieldReader& reader) {
+    std::string field;
+    readTextField(reader, field);
+    return field;
+}
+
+void readTextField(FieldReader& reader, std::string& field) {
     requireInput(reader);
     Scanner scan{reader.text_, reader.position_};
     scan.skipBlanks();
-    return scan.peek() == '"' ? quotedField(scan) : unquotedField(scan);
+    if (scan.peek() == '"')
+        quotedField(scan, field);
+    else
+        unquotedField(scan, field);
 }
 
 float readNumberField(FieldReader& reader) {
     requireInput(reader);
     Scanner scan{reader.text_, reader.position_};
     scan.skipBlanks();
-    std::string field;
-    for (int c = scan.peek(); c != -1 && c != ' ' && c != ',' && c != '\r'; c = scan.peek()) {
-        field += static_cast<char>(c);
-        ++scan.position;
-    }
+    std::string spare;
+    const std::string_view field = fieldUpTo(scan, [](char c) { return c == ' ' || c == ',' || c == '\r'; }, spare);
     scan.takeSeparator();
     return parseNumber(field);
 }

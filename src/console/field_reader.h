@@ -27,6 +27,7 @@ public:
     LineEnds lineEnds() const { return lineEnds_; }
 
     friend std::string readTextField(FieldReader& reader);
+    friend void readTextField(FieldReader& reader, std::string& field);
     friend float readNumberField(FieldReader& reader);
     friend std::string readLine(FieldReader& reader);
     friend bool atEnd(const FieldReader& reader);
@@ -44,6 +45,8 @@ private:
 // quote, two quotes in a row standing for one; otherwise up to a comma or CR
 // with trailing blanks removed.
 std::string readTextField(FieldReader& reader);
+// The same into field, which keeps its room: for readers of many lines.
+void readTextField(FieldReader& reader, std::string& field);
 // A number field, converted with parseNumber (an empty field gives 0).
 float readNumberField(FieldReader& reader);
 // Everything up to the next line end; nothing trimmed.

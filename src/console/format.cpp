@@ -1,25 +1,117 @@
 #include "console/format.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
 namespace {
 
-// Adds one unit in the last place of a digit string; true when the carry
-// ran out of the front ("999" becomes "000" and needs a leading 1).
-bool incrementDigits(std::string& digits) {
-    for (auto position = digits.rbegin(); position != digits.rend(); ++position) {
-        if (*position != '9') {
-            ++*position;
-            return false;
-        }
-        *position = '0';
+// Whether a number's text may come from a shortcut that is exact in its
+// range, or must come from the value's whole decimal expansion (the
+// reference the shortcuts are tested against).
+enum class Shortcuts { Allowed, Refused };
+
+// 10^0 to 10^22, each exact in a double: 10^n = 5^n * 2^n and 5^22 < 2^53.
+constexpr std::array<double, 23> powersOfTen = [] {
+    std::array<double, 23> powers{};
+    double power = 1;
+    for (double& entry : powers) {
+        entry = power;
+        power *= 10;
     }
-    return true;
+    return powers;
+}();
+
+constexpr std::array<std::uint64_t, 20> wholePowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+int decimalDigitCount(std::uint64_t n) {
+    int count = 1;
+    while (count < 20 && n >= wholePowersOfTen[static_cast<std::size_t>(count)]) ++count;
+    return count;
+}
+
+// A magnitude rounded to at most seven significant digits, without trailing
+// zeros: digits d1 ... dn and the power e with magnitude = 0.d1...dn * 10^e.
+struct SignificantDigits {
+    std::array<char, 7> digits{};
+    int count = 0;
+    int exponent = 0;
+    std::string_view view() const { return {digits.data(), static_cast<std::size_t>(count)}; }
+};
+
+// From the seven digits of rounded (10^6 <= rounded <= 10^7, 10^7 being a
+// carry out of the front) and the power e of 0.d1...d7 * 10^e.
+SignificantDigits fromSevenDigits(std::uint64_t rounded, int exponent) {
+    if (rounded == wholePowersOfTen[7]) {
+        rounded = wholePowersOfTen[6];
+        ++exponent;
+    }
+    SignificantDigits result;
+    for (int i = 6; i >= 0; --i) {
+        result.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + rounded % 10);
+        rounded /= 10;
+    }
+    result.count = 7;
+    while (result.digits[static_cast<std::size_t>(result.count - 1)] == '0') --result.count;
+    result.exponent = exponent;
+    return result;
+}
+
+// A whole magnitude n >= 1: its first seven digits, the first dropped one
+// deciding the rounding, all in integer arithmetic and so exact.
+SignificantDigits wholeSignificantDigits(std::uint64_t n) {
+    const int count = decimalDigitCount(n);
+    if (count <= 7) return fromSevenDigits(n * wholePowersOfTen[static_cast<std::size_t>(7 - count)], count);
+    const std::uint64_t dropped = wholePowersOfTen[static_cast<std::size_t>(count - 7)];
+    // The dropped digits are half of their power or more exactly when the
+    // first of them is 5 or more.
+    const std::uint64_t kept = n / dropped + (2 * (n % dropped) >= dropped ? 1 : 0);
+    return fromSevenDigits(kept, count);
+}
+
+// The seven significant digits of every whole magnitude below 2^64 and of
+// every magnitude from 10^-6 to 10^7, without the decimal expansion; nothing
+// for the others.
+//
+// Why this is exact: a float is M * 2^a with M < 2^24. For k <= 12, 10^k is
+// 5^k * 2^k with 5^k < 2^28, so magnitude * 10^k = (M * 5^k) * 2^(a+k) has
+// fewer than 52 significant bits and the double product is the exact one.
+// That holds for q = magnitude * 10^12, so comparing q with the exact powers
+// of ten finds the k that puts p = magnitude * 10^k into [10^6, 10^7) without
+// any error, and p is exact too. Write p = I * u with I < 2^52 an integer and
+// u a power of two. If u >= 1/2, p + 1/2 is a multiple of 1/2 below 2^24;
+// otherwise it is (I + 1/(2u)) * u, and p >= 10^6 gives 1/(2u) <= I / (2 * 10^6),
+// so the multiplier stays below 2^53. Either way p + 1/2 is exact, and its
+// integer part is p rounded half up: the first dropped digit of 5 or more
+// rounds up, taken from the exact stored value.
+std::optional<SignificantDigits> shortcutSignificantDigits(float magnitude) {
+    if (magnitude == std::floor(magnitude)) {
+        if (magnitude >= 0x1p64f) return std::nullopt;
+        return wholeSignificantDigits(static_cast<std::uint64_t>(magnitude));
+    }
+    // Not whole, so below 2^23 (every float from there on is whole).
+    const double m = magnitude;
+    const double q = m * powersOfTen[12];
+    if (q < powersOfTen[6]) return std::nullopt;  // below 10^-6
+    int j = 18;
+    while (q < powersOfTen[static_cast<std::size_t>(j)]) --j;
+    const int k = 18 - j;
+    const double p = m * powersOfTen[static_cast<std::size_t>(k)];
+    return fromSevenDigits(static_cast<std::uint64_t>(p + 0.5), 7 - k);
 }
 
 // The exact decimal digits of a float's magnitude, in scientific form:
@@ -45,26 +137,22 @@ ExactDigits exactDigits(double magnitude) {
     return exact;
 }
 
-std::string exponentNotation(const std::string& digits, int exponent) {
-    std::string text(1, digits[0]);
-    if (digits.size() > 1) text += "." + digits.substr(1);
-    const int power = exponent - 1;
-    std::string powerDigits = std::to_string(std::abs(power));
-    if (powerDigits.size() < 2) powerDigits.insert(0, 1, '0');
-    return text + "E" + (power < 0 ? "-" : "+") + powerDigits;
+// Adds one unit in the last place of a digit string; true when the carry
+// ran out of the front ("999" becomes "000" and needs a leading 1).
+bool incrementDigits(std::string& digits) {
+    for (auto position = digits.rbegin(); position != digits.rend(); ++position) {
+        if (*position != '9') {
+            ++*position;
+            return false;
+        }
+        *position = '0';
+    }
+    return true;
 }
 
-std::string fixedNotation(const std::string& digits, int exponent) {
-    const int count = static_cast<int>(digits.size());
-    if (exponent <= 0) return "." + std::string(static_cast<std::size_t>(-exponent), '0') + digits;
-    if (exponent >= count) return digits + std::string(static_cast<std::size_t>(exponent - count), '0');
-    return digits.substr(0, static_cast<std::size_t>(exponent)) + "." +
-           digits.substr(static_cast<std::size_t>(exponent));
-}
-
-// The digits of a non-zero finite magnitude rounded to 7 significant ones,
-// trailing zeros removed, with the power e of 0.d1d2... * 10^e.
-ExactDigits significantDigits(float magnitude) {
+// The seven significant digits of any non-zero finite magnitude, from its
+// exact expansion.
+SignificantDigits expandedSignificantDigits(float magnitude) {
     ExactDigits exact = exactDigits(static_cast<double>(magnitude));
     std::string digits = exact.digits.substr(0, 7);
     if (exact.digits.size() > 7 && exact.digits[7] >= '5' && incrementDigits(digits)) {
@@ -73,49 +161,87 @@ ExactDigits significantDigits(float magnitude) {
         ++exact.exponent;
     }
     digits.erase(digits.find_last_not_of('0') + 1);
-    return {digits, exact.exponent};
+    SignificantDigits result;
+    digits.copy(result.digits.data(), result.digits.size());
+    result.count = static_cast<int>(digits.size());
+    result.exponent = exact.exponent;
+    return result;
+}
+
+SignificantDigits significantDigits(float magnitude, Shortcuts shortcuts) {
+    if (shortcuts == Shortcuts::Allowed)
+        if (const auto digits = shortcutSignificantDigits(magnitude)) return *digits;
+    return expandedSignificantDigits(magnitude);
+}
+
+// Raw writers for the texts below: each takes the position to write at and
+// returns the position after what it wrote.
+char* put(char* out, std::string_view text) {
+    text.copy(out, text.size());
+    return out + text.size();
+}
+
+char* putRepeated(char* out, char c, std::size_t count) {
+    std::fill_n(out, count, c);
+    return out + count;
+}
+
+char* putWhole(char* out, std::uint64_t n) { return std::to_chars(out, out + 20, n).ptr; }
+
+char* writeExponentNotation(char* out, const SignificantDigits& rounded) {
+    const std::string_view digits = rounded.view();
+    *out++ = digits[0];
+    if (digits.size() > 1) {
+        *out++ = '.';
+        out = put(out, digits.substr(1));
+    }
+    const int power = rounded.exponent - 1;
+    *out++ = 'E';
+    *out++ = power < 0 ? '-' : '+';
+    const auto size = static_cast<std::uint64_t>(std::abs(power));
+    if (size < 10) *out++ = '0';
+    return putWhole(out, size);
+}
+
+char* writeFixedNotation(char* out, const SignificantDigits& rounded) {
+    const std::string_view digits = rounded.view();
+    const int exponent = rounded.exponent;
+    if (exponent <= 0) {
+        *out++ = '.';
+        out = putRepeated(out, '0', static_cast<std::size_t>(-exponent));
+        return put(out, digits);
+    }
+    if (exponent >= rounded.count) {
+        out = put(out, digits);
+        return putRepeated(out, '0', static_cast<std::size_t>(exponent - rounded.count));
+    }
+    out = put(out, digits.substr(0, static_cast<std::size_t>(exponent)));
+    *out++ = '.';
+    return put(out, digits.substr(static_cast<std::size_t>(exponent)));
+}
+
+char* writeDigits(char* out, const SignificantDigits& rounded) {
+    const bool fixed = rounded.exponent <= 7 && std::abs(rounded.exponent - rounded.count) <= 7;
+    return fixed ? writeFixedNotation(out, rounded) : writeExponentNotation(out, rounded);
 }
 
 // Infinity and NaN come only from damaged files or absurd input; they are
 // printed as words rather than as what the digit rules would make of them.
-std::string notANumber(float value, std::string_view positiveSign) {
-    if (std::isnan(value)) return std::string(positiveSign) + "NAN";
-    return std::string(value < 0 ? "-" : positiveSign) + "INF";
+char* writeNotANumber(char* out, float value, std::string_view positiveSign) {
+    if (std::isnan(value)) return put(put(out, positiveSign), "NAN");
+    return put(put(out, value < 0 ? std::string_view("-") : positiveSign), "INF");
 }
 
-}  // namespace
-
-std::string formatNumber(float value) {
-    if (value == 0) return " 0";
-    if (!std::isfinite(value)) return notANumber(value, " ");
-    const std::string sign = value < 0 ? "-" : " ";
-    const float magnitude = std::fabs(value);
-    // A whole number below 10^7 has at most 7 digits: nothing is rounded,
-    // and fixed notation writes exactly its decimal digits.
-    if (magnitude < 1e7f && magnitude == std::floor(magnitude))
-        return sign + std::to_string(static_cast<long>(magnitude));
-    const ExactDigits rounded = significantDigits(magnitude);
-    const int count = static_cast<int>(rounded.digits.size());
-    const bool fixed = rounded.exponent <= 7 && std::abs(rounded.exponent - count) <= 7;
-    return sign + (fixed ? fixedNotation(rounded.digits, rounded.exponent)
-                         : exponentNotation(rounded.digits, rounded.exponent));
+char* writePlain(char* out, float value, Shortcuts shortcuts) {
+    if (value == 0) return put(out, " 0");
+    if (!std::isfinite(value)) return writeNotANumber(out, value, " ");
+    *out++ = value < 0 ? '-' : ' ';
+    return writeDigits(out, significantDigits(std::fabs(value), shortcuts));
 }
 
-namespace {
-
-// The digits of magnitude * 10^decimals rounded half away from zero, taken
-// from the exact stored value.
-std::string roundedDigits(float magnitude, std::size_t decimals) {
-    // For up to two decimals the product with 1, 10 or 100 (at most 7 bits)
-    // needs at most 24 + 7 significant bits, so it is exact in a double. Below
-    // 10^13 the product stays under 2^52, where adding 0.5 is exact as well
-    // (or, for a product below 2^-22, cannot reach 1), so the floor of the sum
-    // is the half-up rounding of the exact value.
-    if (decimals <= 2 && magnitude < 1e13f) {
-        const double scaled = static_cast<double>(magnitude) * (decimals == 0 ? 1 : decimals == 1 ? 10 : 100);
-        return std::to_string(static_cast<std::uint64_t>(std::floor(scaled + 0.5)));
-    }
-    // Otherwise from the exact fixed-point expansion.
+// The digits of magnitude * 10^decimals rounded half away from zero, from
+// the exact fixed-point expansion.
+std::string expandedRoundedDigits(float magnitude, std::size_t decimals) {
     char text[256];
     auto result = std::to_chars(text, text + sizeof text, static_cast<double>(magnitude), std::chars_format::fixed, 150);
     std::string_view exact(text, static_cast<std::size_t>(result.ptr - text));
@@ -127,52 +253,219 @@ std::string roundedDigits(float magnitude, std::size_t decimals) {
     return digits;
 }
 
-}  // namespace
+// For up to two decimals and a magnitude below 10^13 the rounding needs no
+// expansion. The product with 1, 10 or 100 is M * 5^n * 2^(a+n) with
+// M * 5^n < 2^29, so it is exact in a double, and it stays below 2^50.
+// Adding 1/2 is then exact as well (the sum is a multiple of the smaller of
+// 1/2 and the product's last bit, and has fewer than 53 bits of them), or,
+// for a product below 2^-22, cannot reach 1. So the integer part of the sum
+// is the half-up rounding of the exact value.
+bool hasRoundingShortcut(float magnitude, std::size_t decimals) { return decimals <= 2 && magnitude < 1e13f; }
 
-std::string formatMasked(float value, std::string_view mask) {
-    if (!std::isfinite(value)) return "%" + notANumber(value, "");
+struct MaskShape {
+    bool hasPoint;
+    std::size_t before;    // positions before the point
+    std::size_t decimals;  // positions after it
+};
+
+MaskShape shapeOf(std::string_view mask) {
     const auto point = mask.find('.');
-    const bool hasPoint = point != std::string_view::npos;
-    const std::size_t before = hasPoint ? point : mask.size();
-    const std::size_t decimals = hasPoint ? mask.size() - point - 1 : 0;
-    const bool negative = value < 0;
+    if (point == std::string_view::npos) return {false, mask.size(), 0};
+    return {true, point, mask.size() - point - 1};
+}
 
-    std::string digits = roundedDigits(std::fabs(value), decimals);
+// The field of a value that fits its mask, from the magnitude scaled and
+// rounded as above: the same characters as the general rule below writes
+// (blanks, sign, the digits or the 0 below 1, the point, the decimals),
+// written from the field's right end, as a right-aligned field is made.
+// Nothing when the value does not fit.
+char* writeFittingField(char* out, const MaskShape& shape, bool negative, std::uint64_t rounded) {
+    const std::uint64_t unit = wholePowersOfTen[shape.decimals];
+    std::uint64_t whole = rounded / unit;
+    std::uint64_t fraction = rounded % unit;
+    const std::size_t digits = whole == 0 ? 0 : static_cast<std::size_t>(decimalDigitCount(whole));
+    const std::size_t needed = digits + (negative ? 1 : 0);
+    if (needed > shape.before) return nullptr;
+    char* const end = out + shape.before + (shape.hasPoint ? 1 + shape.decimals : 0);
+    char* at = end;
+    for (std::size_t i = 0; i < shape.decimals; ++i, fraction /= 10) *--at = static_cast<char>('0' + fraction % 10);
+    if (shape.hasPoint) *--at = '.';
+    if (whole == 0 && needed != shape.before) *--at = '0';
+    for (; whole != 0; whole /= 10) *--at = static_cast<char>('0' + whole % 10);
+    if (negative) *--at = '-';
+    while (at != out) *--at = ' ';
+    return end;
+}
+
+// The digits of magnitude * 10^decimals rounded half away from zero, taken
+// from the exact stored value, and split into the integer digits without
+// leading zeros (none below 1) and exactly that many decimal digits.
+struct RoundedFixed {
+    std::string digits;
+    std::string_view integerDigits;
+    std::string_view decimalDigits;
+};
+
+void roundFixed(float magnitude, std::size_t decimals, Shortcuts shortcuts, RoundedFixed& rounded) {
+    std::string& digits = rounded.digits;
+    if (shortcuts == Shortcuts::Allowed && hasRoundingShortcut(magnitude, decimals)) {
+        char text[24];
+        const double scaled = static_cast<double>(magnitude) * powersOfTen[decimals];
+        digits.assign(text, putWhole(text, static_cast<std::uint64_t>(scaled + 0.5)));
+    } else {
+        digits = expandedRoundedDigits(magnitude, decimals);
+    }
     if (digits.size() < decimals) digits.insert(0, decimals - digits.size(), '0');
-    std::string_view integerPart(digits.data(), digits.size() - decimals);
-    integerPart.remove_prefix(std::min(integerPart.find_first_not_of('0'), integerPart.size()));
-    const std::string_view decimalPart = std::string_view(digits).substr(digits.size() - decimals);
-    const std::size_t needed = integerPart.size() + (negative ? 1 : 0);
-    const bool overflow = needed > before;
+    std::string_view integerDigits(digits.data(), digits.size() - decimals);
+    integerDigits.remove_prefix(std::min(integerDigits.find_first_not_of('0'), integerDigits.size()));
+    rounded.integerDigits = integerDigits;
+    rounded.decimalDigits = std::string_view(digits).substr(digits.size() - decimals);
+}
+
+char* writeMaskedWith(char* out, float value, std::string_view mask, Shortcuts shortcuts) {
+    if (!std::isfinite(value)) {
+        *out++ = '%';
+        return writeNotANumber(out, value, "");
+    }
+    const MaskShape shape = shapeOf(mask);
+    const bool negative = value < 0;
+    const float magnitude = std::fabs(value);
+    if (shortcuts == Shortcuts::Allowed && hasRoundingShortcut(magnitude, shape.decimals)) {
+        const double scaled = static_cast<double>(magnitude) * powersOfTen[shape.decimals];
+        if (char* const end = writeFittingField(out, shape, negative, static_cast<std::uint64_t>(scaled + 0.5)))
+            return end;
+    }
+
+    RoundedFixed rounded;
+    roundFixed(magnitude, shape.decimals, shortcuts, rounded);
+    const std::size_t needed = rounded.integerDigits.size() + (negative ? 1 : 0);
+    const bool overflow = needed > shape.before;
     // Far too wide for the mask: the digits would push every later field
     // away, so the overflow mark comes with the exponent form instead.
     constexpr std::size_t widestOverflow = 4;
-    if (needed > before + widestOverflow) {
-        const ExactDigits rounded = significantDigits(std::fabs(value));
-        return std::string(negative ? "%-" : "%") + exponentNotation(rounded.digits, rounded.exponent);
+    if (needed > shape.before + widestOverflow) {
+        out = put(out, negative ? "%-" : "%");
+        return writeExponentNotation(out, significantDigits(magnitude, shortcuts));
     }
     // Below 1 the digit before the point is a 0, in the last free position
     // or behind the overflow mark; a field filled by the sign alone has none.
-    const bool zero = integerPart.empty() && needed != before;
+    const bool zero = rounded.integerDigits.empty() && needed != shape.before;
 
-    std::string field;
     if (overflow)
-        field += '%';
+        *out++ = '%';
     else
-        field.append(before - needed - (zero ? 1 : 0), ' ');
-    if (negative) field += '-';
-    if (zero)
-        field += '0';
-    else
-        field += integerPart;
-    if (hasPoint) {
-        field += '.';
-        field += decimalPart;
+        out = putRepeated(out, ' ', shape.before - needed - (zero ? 1 : 0));
+    if (negative) *out++ = '-';
+    out = zero ? put(out, "0") : put(out, rounded.integerDigits);
+    if (shape.hasPoint) {
+        *out++ = '.';
+        out = put(out, rounded.decimalDigits);
     }
-    return field;
+    return out;
 }
 
+std::string plainText(float value, Shortcuts shortcuts) {
+    char text[plainNumberLimit];
+    return std::string(text, writePlain(text, value, shortcuts));
+}
+
+std::string maskedText(float value, std::string_view mask, Shortcuts shortcuts) {
+    char shortText[64];
+    if (maskedLimit(mask) <= sizeof shortText)
+        return std::string(shortText, writeMaskedWith(shortText, value, mask, shortcuts));
+    std::string text(maskedLimit(mask), '\0');
+    text.resize(static_cast<std::size_t>(writeMaskedWith(text.data(), value, mask, shortcuts) - text.data()));
+    return text;
+}
+
+}  // namespace
+
+char* writeNumber(char* out, float value) { return writePlain(out, value, Shortcuts::Allowed); }
+
+char* writeMasked(char* out, float value, std::string_view mask) {
+    return writeMaskedWith(out, value, mask, Shortcuts::Allowed);
+}
+
+void appendNumber(std::string& out, float value) {
+    char text[plainNumberLimit];
+    out.append(text, writeNumber(text, value));
+}
+
+std::string formatNumber(float value) { return plainText(value, Shortcuts::Allowed); }
+
+std::string formatMasked(float value, std::string_view mask) { return maskedText(value, mask, Shortcuts::Allowed); }
+
+std::string formatNumberFromExpansion(float value) { return plainText(value, Shortcuts::Refused); }
+
+std::string formatMaskedFromExpansion(float value, std::string_view mask) {
+    return maskedText(value, mask, Shortcuts::Refused);
+}
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// 10^0 to 10^10, each exact in a float: 5^10 < 2^24.
+constexpr std::array<float, 11> floatPowersOfTen = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                    1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+// A number of at most seven digits with at most ten of them after the point:
+// its digits m are below 2^24 and 10^k is exact in a float, so one division
+// of the two floats, rounded to nearest as every IEEE division is, gives the
+// float nearest to m / 10^k, which is what from_chars gives. (Where floats
+// are divided in a wider format and then rounded, the result is the same:
+// with at least 2 * 24 + 2 bits the second rounding never changes a quotient
+// of two floats.)
+std::optional<float> shortDecimal(std::string_view digits, bool negative) {
+    std::uint32_t m = 0;
+    std::size_t count = 0, afterPoint = 0;
+    bool point = false;
+    for (const char c : digits) {
+        if (c == '.') {
+            point = true;
+            continue;
+        }
+        if (++count > 7) return std::nullopt;
+        m = 10 * m + static_cast<std::uint32_t>(c - '0');
+        afterPoint += point ? 1 : 0;
+    }
+    if (afterPoint >= floatPowersOfTen.size()) return std::nullopt;
+    const float magnitude = static_cast<float>(m) / floatPowersOfTen[afterPoint];
+    return negative ? -magnitude : magnitude;
+}
+
+// Most numbers are a sign, digits and a point, with nothing ignored inside
+// them and no exponent after them: then their characters are the text as it
+// stands, and they need not be collected one by one. Anything else is left to
+// the full scan.
+std::optional<ScannedNumber> scanPlainNumber(std::string_view text) {
+    std::size_t end = 0;
+    if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
+    const std::size_t first = end;
+    std::size_t digits = 0;
+    for (; end < text.size() && isDigit(text[end]); ++end) ++digits;
+    if (end < text.size() && text[end] == '.')
+        for (++end; end < text.size() && isDigit(text[end]); ++end) ++digits;
+    if (digits == 0) return std::nullopt;
+    if (end < text.size() && std::string_view(" \t\r\nEeDd").find(text[end]) != std::string_view::npos)
+        return std::nullopt;
+    ScannedNumber scanned{0, end, true};
+    const bool negative = text[0] == '-';
+    if (const auto value = shortDecimal(text.substr(first, end - first), negative)) {
+        scanned.value = *value;
+        return scanned;
+    }
+    // from_chars takes no plus sign.
+    const std::size_t start = text[0] == '+' ? 1 : 0;
+    if (std::from_chars(text.data() + start, text.data() + end, scanned.value).ec != std::errc()) return std::nullopt;
+    return scanned;
+}
+
+}  // namespace
+
 ScannedNumber scanNumber(std::string_view text) {
+    if (text.empty()) return {};
+    if (const auto plain = scanPlainNumber(text)) return *plain;
     std::string clean;  // the number's characters without the ignored ones
     std::size_t position = 0;
     std::size_t taken = 0;  // text length up to the last character that belongs to the number

@@ -14,6 +14,26 @@ std::string formatNumber(float value);
 // away from zero from the exact stored value, "%" in front when too wide.
 std::string formatMasked(float value, std::string_view mask);
 
+// The same texts written in place, for writers that build long texts out of
+// many numbers: each writes at out, which has room for the limit, and returns
+// the position after the text. The plain form has a sign position, at most 7
+// digits and a point or an exponent; a masked field is the mask's width, an
+// overflow adds at most "%", a sign and four digits, the exponent form takes
+// at most 15 characters.
+inline constexpr std::size_t plainNumberLimit = 14;
+constexpr std::size_t maskedLimit(std::string_view mask) { return mask.size() + 15; }
+char* writeNumber(char* out, float value);
+char* writeMasked(char* out, float value, std::string_view mask);
+
+// formatNumber appended to out.
+void appendNumber(std::string& out, float value);
+
+// The same texts, always made from the value's whole exact decimal expansion.
+// formatNumber and formatMasked take shortcuts that are exact only in the
+// ranges where they are used; these are what the shortcuts are held to.
+std::string formatNumberFromExpansion(float value);
+std::string formatMaskedFromExpansion(float value, std::string_view mask);
+
 struct ScannedNumber {
     float value = 0;
     std::size_t length = 0;  // characters of the text the number took, blanks inside included

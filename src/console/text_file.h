@@ -3,6 +3,8 @@
 // large writes. Every failure of the file is a FileFailure with the German
 // reason.
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,11 +16,24 @@
 // characters of code 32 and above written since the last CR; control
 // characters do not move it.
 inline int columnAfter(int column, std::string_view bytes) {
-    for (const char byte : bytes) {
-        if (byte == '\r')
+    // Most texts hold no control character, so eight bytes at a time each
+    // move the column by one while none of them is below 32. Subtracting 32
+    // from every byte borrows out of a byte exactly when it is below 32, and
+    // then leaves its top bit set where the byte's own top bit was clear:
+    // the test finds such a byte and never one that is not there.
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if (((word - 32 * ones) & ~word & highs) != 0) break;
+        column += 8;
+    }
+    for (; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r')
             column = 1;
         else
-            column += static_cast<unsigned char>(byte) >= 32 ? 1 : 0;
+            column += static_cast<unsigned char>(bytes[i]) >= 32 ? 1 : 0;
     }
     return column;
 }

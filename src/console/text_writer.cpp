@@ -1,5 +1,6 @@
 #include "console/text_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -8,7 +9,7 @@
 namespace {
 
 constexpr int screenWidth = 80;
-constexpr int fileTabWidth = 255;
+constexpr int fileTabWidth = LineBuilder::fileTabWidth;
 
 // Tabs and blank runs never need more blanks than a file line is wide, so
 // they are cut from one row of blanks instead of being built each time.
@@ -81,14 +82,9 @@ void printNumber(TextWriter out, float value) { putItem(out, formatNumber(value)
 void printMasked(TextWriter out, float value, std::string_view mask) { put(out, formatMasked(value, mask)); }
 
 void tabTo(TextWriter out, int column) {
-    const int target = wrapToWidth(column, lineWidth(out));
-    const int current = currentColumn(out);
-    if (current <= target) {
-        putBlanks(out, target - current);
-    } else {
-        endLine(out);
-        putBlanks(out, target - 1);
-    }
+    const TabMove move = tabMove(currentColumn(out), column, lineWidth(out));
+    if (move.newLine) endLine(out);
+    putBlanks(out, move.blanks);
 }
 
 void spaces(TextWriter out, int count) {
@@ -101,4 +97,15 @@ void endLine(TextWriter out) {
         screen->writeLine();
     else
         put(out, "\r\n");
+}
+
+void LineBuilder::masked(float value, std::string_view mask) {
+    if (maskedLimit(mask) > bytes_.size() / 2) {
+        text(formatMasked(value, mask));
+        return;
+    }
+    char* const start = room(maskedLimit(mask));
+    const std::string_view field(start, static_cast<std::size_t>(writeMasked(start, value, mask) - start));
+    column_ = columnAfter(column_, field);
+    used_ += field.size();
 }

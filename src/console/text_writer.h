@@ -4,6 +4,9 @@
 // each file keep their own current column, so a line left open on one of them
 // is continued by the next item written there.
 
+#include <array>
+#include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <variant>
 
@@ -47,3 +50,83 @@ void tabTo(TextWriter out, int column);
 void spaces(TextWriter out, int count);
 // CR LF in a file; on the screen the cursor goes to column 1 of the next row.
 void endLine(TextWriter out);
+
+// What tabTo writes in a line of width columns: blanks up to the column, or,
+// when the line is past it, a line end and the blanks before the column on
+// the new line.
+struct TabMove {
+    bool newLine;
+    int blanks;
+};
+
+inline TabMove tabMove(int current, int column, int width) {
+    // A column beyond the width counts from the start again.
+    const int target = column < 1 ? 1 : column <= width ? column : (column - 1) % width + 1;
+    if (current <= target) return {false, target - current};
+    return {true, target - 1};
+}
+
+// Lines of a text file held in memory, built in place and added to the
+// buffer whole: the operations above with a file's rules, for lists of many
+// lines, where adding item by item to the buffer costs more than the items
+// themselves. What was built is in the buffer, with its column, after
+// flush() and when the builder goes; the buffer takes no other writes while
+// a builder is at work.
+class LineBuilder {
+public:
+    explicit LineBuilder(TextBuffer& buffer) : buffer_(buffer), column_(buffer.column) {}
+    ~LineBuilder() { flush(); }
+    LineBuilder(const LineBuilder&) = delete;
+    LineBuilder& operator=(const LineBuilder&) = delete;
+
+    void tabTo(int column) {
+        const TabMove move = tabMove(column_, column, fileTabWidth);
+        if (move.newLine) endLine();
+        blanks(move.blanks);
+    }
+    void text(std::string_view text) {
+        column_ = columnAfter(column_, text);
+        if (text.size() > bytes_.size() / 2) {
+            flush();
+            buffer_.text.append(text);
+            return;
+        }
+        text.copy(room(text.size()), text.size());
+        used_ += text.size();
+    }
+    void masked(float value, std::string_view mask);
+    void endLine() {
+        char* const end = room(2);
+        end[0] = '\r';
+        end[1] = '\n';
+        used_ += 2;
+        column_ = 1;
+    }
+    void flush() {
+        buffer_.text.append(bytes_.data(), used_);
+        buffer_.column = column_;
+        used_ = 0;
+    }
+
+    static constexpr int fileTabWidth = 255;
+
+private:
+    // Where count more bytes go; what was built goes to the buffer first when
+    // they do not fit behind it.
+    char* room(std::size_t count) {
+        if (used_ + count > bytes_.size()) flush();
+        return bytes_.data() + used_;
+    }
+    // Written eight at a time: the room asked for covers the last eight.
+    void blanks(int count) {
+        char* const start = room(static_cast<std::size_t>(count) + 8);
+        for (int written = 0; written < count; written += 8) std::memcpy(start + written, "        ", 8);
+        used_ += static_cast<std::size_t>(count);
+        column_ += count;
+    }
+
+    TextBuffer& buffer_;
+    int column_;
+    std::size_t used_ = 0;
+    std::array<char, 4096> bytes_;  // left unset: only the used part is ever read
+};
