@@ -7,10 +7,12 @@
 // runs in a child process of its own, so the peak of one size does not
 // carry over into the next.
 //
-// The columns right of "|" split the run: the in-memory sort and the three
-// conversions timed on their own, and the rest (the intermediate file, its
-// copy, writing the sorted file and the three lists) as the difference; each
-// figure is the best of its repetitions, so the split is approximate.
+// The columns right of "|" split the run: the article file read and made
+// into the intermediate lines, the in-memory sort, and the three lists read
+// back from the sorted text, written, converted and put in place, each timed
+// on its own; the rest (writing the intermediate file, its copy and the
+// sorted file, Ansi.TXT, the screen) as the difference. Each figure is the
+// best of its repetitions, so the split is approximate.
 //
 // Usage: article_lists_bench [record count ...]   (default: 10000 100000)
 
@@ -31,11 +33,13 @@
 
 #include "app/program.h"
 #include "articles/article_file.h"
+#include "articles/article_list_writer.h"
 #include "articles/article_lists.h"
 #include "articles/line_sort.h"
 #include "articles/sort_line.h"
 #include "bom/finishing.h"
 #include "console/codepage.h"
+#include "console/field_reader.h"
 #include "platform/script_terminal.h"
 
 namespace fs = std::filesystem;
@@ -120,26 +124,32 @@ void runOnce(const fs::path& workDir) {
         throw std::runtime_error("the run did not take its keys");
 }
 
-// The sort on its own, over the lines the run collects: its seconds.
-double sortOnce(const fs::path& workDir, int records) {
+// The intermediate lines of every record, as the run collects them.
+TextLines collectLines(const fs::path& workDir, int records) {
     ArticleFile file = openArticleFile(workDir);
     std::vector<char> bytes(static_cast<std::size_t>(records) * articleRecordSize);
     readArticleRange(file, 1, records, bytes.data());
     TextLines lines;
+    lines.text.reserve(static_cast<std::size_t>(records) * 160);
     for (int n = 0; n < records; ++n) {
         const char* record = bytes.data() + static_cast<std::size_t>(n) * articleRecordSize;
-        addLine(lines, formatSortLine(decodeArticle(std::span<const char, articleRecordSize>(record, articleRecordSize))));
+        appendSortLine(lines.text, decodeArticle(std::span<const char, articleRecordSize>(record, articleRecordSize)));
+        lines.ends.push_back(lines.text.size());
     }
-    const auto start = std::chrono::steady_clock::now();
-    const std::string sorted = sortedText(lines);
-    const double seconds = secondsSince(start);
-    if (sorted.size() != lines.text.size()) throw std::runtime_error("the sort lost bytes");
-    return seconds;
+    return lines;
 }
 
-void finishListsOnce(const fs::path& workDir) {
+// The three lists from the sorted text, as the run writes them after the
+// confirmation.
+void writeListsOnce(const fs::path& workDir, std::string sorted) {
     BenchProgram bench(workDir);
-    for (const char* list : {"ArtiDru1.txt", "ArtiDru2.txt", "ArtiDru3.txt"}) oemToAnsiFile(bench.program, list);
+    FieldReader reader = FieldReader::fromText(std::move(sorted));
+    ArticleListState lists({workDir / "ArtiDru1.txt", workDir / "ArtiDru2.txt", workDir / "ArtiDru3.txt"},
+                           bench.program.clock, bench.program.today, bench.program.settings.linesPerPage);
+    startArticleLists(lists);
+    while (!atEnd(reader)) writeArticleEntry(lists, readSortLine(reader));
+    finishArticleLists(lists);
+    for (ConvertingList* list : {&lists.shortList, &lists.stockList, &lists.fullList}) placeList(bench.program, *list);
 }
 
 // What no run can do without: read the article file once, write every file
@@ -167,8 +177,9 @@ void ioFloor(const fs::path& workDir, const std::vector<std::uintmax_t>& sizes) 
 struct Figures {
     double runSeconds = 0;
     double floorSeconds = 0;
+    double linesSeconds = 0;
     double sortSeconds = 0;
-    double finishingSeconds = 0;
+    double listsSeconds = 0;
     long peakKilobytes = 0;
     std::uintmax_t writtenBytes = 0;
     std::uintmax_t largestFile = 0;
@@ -187,7 +198,7 @@ Figures measure(const fs::path& workDir, int records, int repetitions) {
         figures.writtenBytes += sizes.back();
         figures.largestFile = std::max(figures.largestFile, sizes.back());
     }
-    figures.runSeconds = figures.floorSeconds = figures.finishingSeconds = 1e9;
+    figures.runSeconds = figures.floorSeconds = figures.linesSeconds = figures.sortSeconds = figures.listsSeconds = 1e9;
     auto best = [](double& figure, auto&& step) {
         const auto start = std::chrono::steady_clock::now();
         step();
@@ -197,10 +208,13 @@ Figures measure(const fs::path& workDir, int records, int repetitions) {
         best(figures.floorSeconds, [&] { ioFloor(workDir, sizes); });
         best(figures.runSeconds, [&] { runOnce(workDir); });
     }
-    figures.sortSeconds = 1e9;
     for (int i = 0; i < repetitions; ++i) {
-        best(figures.finishingSeconds, [&] { finishListsOnce(workDir); });
-        figures.sortSeconds = std::min(figures.sortSeconds, sortOnce(workDir, records));
+        TextLines lines;
+        best(figures.linesSeconds, [&] { lines = collectLines(workDir, records); });
+        std::string sorted;
+        best(figures.sortSeconds, [&] { sorted = sortedText(lines); });
+        lines = {};
+        best(figures.listsSeconds, [&] { writeListsOnce(workDir, std::move(sorted)); });
     }
     return figures;
 }
@@ -265,19 +279,20 @@ int main(int argc, char** argv) {
         std::mt19937 random(seed);
 
         std::printf("article print files (D): whole run J to the article menu; best of several runs each\n");
-        std::printf("%9s %9s %9s %7s %9s %10s %11s | %8s %9s %9s\n", "articles", "run ms", "floor ms", "ratio",
-                    "peak MB", "file MB", "written MB", "sort", "finishing", "rest");
+        std::printf("%9s %9s %9s %7s %9s %10s %11s | %8s %8s %8s %8s\n", "articles", "run ms", "floor ms", "ratio",
+                    "peak MB", "file MB", "written MB", "lines", "sort", "lists", "rest");
         for (const int records : sizes) {
             makeArticleFile(workDir / "StArti32.txt", records, random);
             const Figures figures = measureInChild(workDir, records, records >= 100'000 ? 7 : 15);
             const double articleMegabytes = static_cast<double>(fs::file_size(workDir / "StArti32.txt")) / (1 << 20);
-            const double rest = figures.runSeconds - figures.sortSeconds - figures.finishingSeconds;
-            std::printf("%9d %9.2f %9.2f %7.2f %9.1f %10.1f %11.1f | %8.2f %9.2f %9.2f\n", records,
+            const double rest =
+                figures.runSeconds - figures.linesSeconds - figures.sortSeconds - figures.listsSeconds;
+            std::printf("%9d %9.2f %9.2f %7.2f %9.1f %10.1f %11.1f | %8.2f %8.2f %8.2f %8.2f\n", records,
                         figures.runSeconds * 1e3, figures.floorSeconds * 1e3,
                         figures.runSeconds / figures.floorSeconds,
                         static_cast<double>(figures.peakKilobytes) / 1024.0, articleMegabytes,
-                        static_cast<double>(figures.writtenBytes) / (1 << 20), figures.sortSeconds * 1e3,
-                        figures.finishingSeconds * 1e3, rest * 1e3);
+                        static_cast<double>(figures.writtenBytes) / (1 << 20), figures.linesSeconds * 1e3,
+                        figures.sortSeconds * 1e3, figures.listsSeconds * 1e3, rest * 1e3);
             std::fflush(stdout);
         }
         fs::remove_all(workDir);

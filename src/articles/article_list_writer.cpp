@@ -89,7 +89,7 @@ struct ListedArticle {
 };
 
 using ListedText = std::string_view ListedArticle::*;
-using StoredText = std::string SortLine::*;
+using StoredText = std::string_view SortLine::*;
 constexpr std::pair<ListedText, StoredText> listedTexts[] = {
     {&ListedArticle::articleNumber, &SortLine::articleNumber}, {&ListedArticle::package1, &SortLine::package1},
     {&ListedArticle::value1, &SortLine::value1},               {&ListedArticle::location, &SortLine::location},
@@ -135,8 +135,7 @@ std::optional<ListedArticle> windowsArticle(const ListedArticle& dos, std::span<
     return windows;
 }
 
-void writeShortListLine(TextBuffer& list, const ListedArticle& a) {
-    LineBuilder out(list);
+void writeShortListLine(LineBuilder& out, const ListedArticle& a) {
     textAt(out, 5, a.articleNumber, 8);
     textAt(out, 14, a.package1, 9);
     textAt(out, 24, a.value1, 10);
@@ -145,8 +144,7 @@ void writeShortListLine(TextBuffer& list, const ListedArticle& a) {
     out.endLine();
 }
 
-void writeStockListLine(TextBuffer& list, const ListedArticle& a) {
-    LineBuilder out(list);
+void writeStockListLine(LineBuilder& out, const ListedArticle& a) {
     textAt(out, 5, a.articleNumber, 8);
     textAt(out, 14, a.package1, 9);
     textAt(out, 24, a.value1, 10);
@@ -158,8 +156,7 @@ void writeStockListLine(TextBuffer& list, const ListedArticle& a) {
     out.endLine();
 }
 
-void writeFullListLine(TextBuffer& list, const ListedArticle& a) {
-    LineBuilder out(list);
+void writeFullListLine(LineBuilder& out, const ListedArticle& a) {
     textAt(out, 1, a.articleNumber, 13);
     textAt(out, 14, a.package1, 14);
     textAt(out, 29, a.value1, 14);
@@ -183,15 +180,18 @@ void writeFullListLine(TextBuffer& list, const ListedArticle& a) {
 }
 
 // The article's line in one list. Converting the line gives what building it
-// from the texts' Windows forms gives when every text converts byte for byte,
-// and the conversion is then skipped; otherwise the line is converted after
-// it was written.
-void writeEntry(ConvertingList& list, void (*writeLine)(TextBuffer&, const ListedArticle&), const ListedArticle& dos,
+// from the texts' Windows forms gives when every text converts byte for byte
+// (none holds a byte below 32 then), and the conversion is skipped;
+// otherwise the line is converted after it was written.
+void writeEntry(ConvertingList& list, void (*writeLine)(LineBuilder&, const ListedArticle&), const ListedArticle& dos,
                 const std::optional<ListedArticle>& windows) {
-    if (windows && takeWindowsLines(list))
-        writeLine(list.windowsText, *windows);
-    else
-        writeLine(list.dosText, dos);
+    if (windows && takeWindowsLines(list)) {
+        LineBuilder out(list.windowsText, LineTexts::Printable);
+        writeLine(out, *windows);
+    } else {
+        LineBuilder out(list.dosText);
+        writeLine(out, dos);
+    }
     convertCollected(list);
 }
 

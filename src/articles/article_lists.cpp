@@ -127,11 +127,7 @@ void writeLists(Program& program, std::string sorted) {
                                  resolveDosPath(program.workDir, listNames[2])};
     ArticleListState lists(paths, program.clock, program.today, program.settings.linesPerPage);
     startArticleLists(lists);
-    SortLine article;
-    while (!atEnd(reader)) {
-        readSortLine(reader, article);
-        writeArticleEntry(lists, article);
-    }
+    while (!atEnd(reader)) writeArticleEntry(lists, readSortLine(reader));
     finishArticleLists(lists);
     // Converted as they were written; in their places one after the other,
     // each with the line of the DOS copy that converted it.

@@ -32,13 +32,11 @@ struct Lines {
         if (line.ends_with("\r\n")) line.remove_suffix(2);
         return line;
     }
-    // Byte order of the keys, and equal keys in the order the lines were
-    // added: the order a stable sort gives. Equal prefixes (a zero byte
-    // inside a key among them) fall back to the whole key.
+    // Byte order of the keys. Equal prefixes (a zero byte inside a key
+    // among them) fall back to the whole key.
     bool before(const Entry& a, const Entry& b) const {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        const int order = key(a.line).compare(key(b.line));  // char_traits<char> compares as unsigned char
-        return order != 0 ? order < 0 : a.line < b.line;
+        return key(a.line) < key(b.line);  // char_traits<char> compares as unsigned char
     }
 };
 
@@ -53,7 +51,7 @@ std::string sortedText(const TextLines& lines) {
     const Lines text{lines};
     std::vector<Entry> order(lines.ends.size());
     for (std::uint32_t n = 0; n < order.size(); ++n) order[n] = {prefixOf(text.key(n)), n};
-    std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) { return text.before(a, b); });
+    std::stable_sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) { return text.before(a, b); });
     std::string sorted;
     sorted.reserve(lines.text.size());
     for (const Entry& entry : order) sorted.append(text.whole(entry.line));

@@ -1,5 +1,8 @@
 #include "articles/sort_line.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "console/field_line.h"
@@ -11,6 +14,21 @@ namespace {
 std::string_view trimmed(std::string_view text) {
     std::size_t first = 0, end = text.size();
     while (first < end && text[first] == ' ') ++first;
+    // Fields are filled up with blanks: eight bytes at a time from the end,
+    // and in the last word with a blank the count of blanks at its end.
+    // Read as a little-endian number, the word's last byte is its highest.
+    constexpr std::uint64_t eightBlanks = 0x2020202020202020ull;
+    while (end - first >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + end - 8, sizeof word);
+        if (word == eightBlanks) {
+            end -= 8;
+            continue;
+        }
+        if constexpr (std::endian::native == std::endian::little)
+            end -= static_cast<std::size_t>(std::countl_zero(word ^ eightBlanks)) / 8;
+        break;
+    }
     while (end > first && text[end - 1] == ' ') --end;
     return text.substr(first, end - first);
 }
@@ -36,31 +54,27 @@ void appendSortLine(std::string& text, const ArticleRecord& r) {
 
 SortLine readSortLine(FieldReader& reader) {
     SortLine line;
-    readSortLine(reader, line);
-    return line;
-}
-
-void readSortLine(FieldReader& reader, SortLine& line) {
-    readTextField(reader, line.articleNumber);
-    readTextField(reader, line.package1);
-    readTextField(reader, line.package2);
-    readTextField(reader, line.value1);
-    readTextField(reader, line.value2);
-    readTextField(reader, line.description1);
-    readTextField(reader, line.description2);
-    readTextField(reader, line.tag);
+    line.articleNumber = readTextFieldInPlace(reader);
+    line.package1 = readTextFieldInPlace(reader);
+    line.package2 = readTextFieldInPlace(reader);
+    line.value1 = readTextFieldInPlace(reader);
+    line.value2 = readTextFieldInPlace(reader);
+    line.description1 = readTextFieldInPlace(reader);
+    line.description2 = readTextFieldInPlace(reader);
+    line.tag = readTextFieldInPlace(reader);
     line.assemblyPrice = readNumberField(reader);
-    readTextField(reader, line.supplier1);
-    readTextField(reader, line.orderNumber1);
+    line.supplier1 = readTextFieldInPlace(reader);
+    line.orderNumber1 = readTextFieldInPlace(reader);
     line.price1 = readNumberField(reader);
-    readTextField(reader, line.supplier2);
-    readTextField(reader, line.orderNumber2);
+    line.supplier2 = readTextFieldInPlace(reader);
+    line.orderNumber2 = readTextFieldInPlace(reader);
     line.price2 = readNumberField(reader);
-    readTextField(reader, line.supplier3);
-    readTextField(reader, line.orderNumber3);
+    line.supplier3 = readTextFieldInPlace(reader);
+    line.orderNumber3 = readTextFieldInPlace(reader);
     line.price3 = readNumberField(reader);
     line.quantity = readNumberField(reader);
-    readTextField(reader, line.location);
+    line.location = readTextFieldInPlace(reader);
     line.rZahl = readNumberField(reader);
-    readTextField(reader, line.changeDate);
+    line.changeDate = readTextFieldInPlace(reader);
+    return line;
 }

@@ -5,35 +5,37 @@
 // the articles by number.
 
 #include <string>
+#include <string_view>
 
 #include "articles/article_record.h"
 #include "console/field_reader.h"
 
 // The fields of one line as the lists read them back: texts as written
-// (blanks at both ends already removed), numbers as parsed.
+// (blanks at both ends already removed), numbers as parsed. The texts are
+// views into the reader's text and live as long as the reader.
 struct SortLine {
-    std::string articleNumber;
-    std::string package1;
-    std::string package2;
-    std::string value1;
-    std::string value2;
-    std::string description1;
-    std::string description2;
-    std::string tag;
+    std::string_view articleNumber;
+    std::string_view package1;
+    std::string_view package2;
+    std::string_view value1;
+    std::string_view value2;
+    std::string_view description1;
+    std::string_view description2;
+    std::string_view tag;
     float assemblyPrice = 0;
-    std::string supplier1;
-    std::string orderNumber1;
+    std::string_view supplier1;
+    std::string_view orderNumber1;
     float price1 = 0;
-    std::string supplier2;
-    std::string orderNumber2;
+    std::string_view supplier2;
+    std::string_view orderNumber2;
     float price2 = 0;
-    std::string supplier3;
-    std::string orderNumber3;
+    std::string_view supplier3;
+    std::string_view orderNumber3;
     float price3 = 0;
     float quantity = 0;
-    std::string location;
+    std::string_view location;
     float rZahl = 0;
-    std::string changeDate;
+    std::string_view changeDate;
 };
 
 // The record's line, CR LF included: every text without blanks at either
@@ -46,5 +48,4 @@ void appendSortLine(std::string& text, const ArticleRecord& record);
 // The 22 fields of the next line; a file that ends before them fails with
 // "Eingabe nach Dateiende".
 SortLine readSortLine(FieldReader& reader);
-// The same into line, whose texts keep their room: for reading many lines.
-void readSortLine(FieldReader& reader, SortLine& line);
+

@@ -1,6 +1,7 @@
 #include "console/field_line.h"
 
 #include <algorithm>
+#include <array>
 
 #include "console/format.h"
 
@@ -40,12 +41,14 @@ std::string formatFieldLine(std::initializer_list<FieldItem> items) {
 void appendFieldLine(std::string& line, std::initializer_list<FieldItem> items) {
     // Room for the longest line the items can make: every text with its
     // quotes and each quote in it doubled, every number at its longest, the
-    // commas and CR LF. The line is written in place and cut back to its end.
+    // commas and CR LF. A usual line is built on the stack and added whole.
     std::size_t room = 2 + items.size();
     for (const FieldItem& item : items) room += item.isNumber ? plainNumberLimit : 2 + 2 * item.text.size();
-    const std::size_t start = line.size();
-    line.resize(start + room);
-    char* out = line.data() + start;
+    std::array<char, 2048> shortLine;
+    std::string longLine;
+    if (room > shortLine.size()) longLine.resize(room);
+    char* const start = room > shortLine.size() ? longLine.data() : shortLine.data();
+    char* out = start;
     bool first = true;
     for (const FieldItem& item : items) {
         if (!first) *out++ = ',';
@@ -54,7 +57,7 @@ void appendFieldLine(std::string& line, std::initializer_list<FieldItem> items) 
     }
     *out++ = '\r';
     *out++ = '\n';
-    line.resize(static_cast<std::size_t>(out - line.data()));
+    line.append(start, out);
 }
 
 void writeFieldLine(TextFileWriter& file, std::initializer_list<FieldItem> items) {

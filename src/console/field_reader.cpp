@@ -29,7 +29,7 @@ std::size_t lineLength(std::string_view rest, LineEnds lineEnds) {
 // data: one directly after a CR belongs to that line end, any other is
 // dropped, so the field rules look past every LF there.
 struct Scanner {
-    std::string_view text;
+    std::string& text;
     std::size_t& position;
 
     int peekRaw() const { return position < text.size() ? static_cast<unsigned char>(text[position]) : -1; }
@@ -46,7 +46,12 @@ struct Scanner {
         if (peekRaw() == '\n') ++position;
     }
     // After a quoted text or a number: blanks, then one comma or line end.
+    // Most fields are followed by their comma at once.
     void takeSeparator() {
+        if (peekRaw() == ',') {
+            ++position;
+            return;
+        }
         skipBlanks();
         if (peek() == ',')
             ++position;
@@ -59,50 +64,55 @@ void requireInput(const FieldReader& reader) {
     if (atEnd(reader)) throw FileFailure("Eingabe nach Dateiende", reader.path().string());
 }
 
+// The fields are handed out as views into the text. What a field's bytes
+// need to become its value (a doubled quote taken as one, LFs dropped) is
+// done in place, over bytes already read: the reader never reads them again,
+// so the view stays the field's value while the reader lives.
+
 // Two quotes in a row inside the quotes stand for one quote of the text, as
 // the writer of comma-separated lines stores it. A single one closes the field.
-void quotedField(Scanner& scan, std::string& field) {
-    ++scan.position;  // the opening quote
-    field.clear();
+std::string_view quotedField(Scanner& scan) {
+    const std::size_t start = ++scan.position;  // after the opening quote
+    std::size_t kept = start;                   // the field so far ends here
     for (;;) {
         const std::size_t closing = scan.text.find('"', scan.position);
-        const std::size_t end = closing == std::string_view::npos ? scan.text.size() : closing;
-        field.append(scan.text.substr(scan.position, end - scan.position));
-        scan.position = closing == std::string_view::npos ? end : end + 1;
-        if (closing == std::string_view::npos || scan.peekRaw() != '"') break;
-        field += '"';
+        const std::size_t end = closing == std::string::npos ? scan.text.size() : closing;
+        const auto from = scan.text.begin() + static_cast<std::ptrdiff_t>(scan.position);
+        if (kept != scan.position) std::copy(from, scan.text.begin() + static_cast<std::ptrdiff_t>(end),
+                                             scan.text.begin() + static_cast<std::ptrdiff_t>(kept));
+        kept += end - scan.position;
+        scan.position = closing == std::string::npos ? end : end + 1;
+        if (closing == std::string::npos || scan.peekRaw() != '"') break;
+        scan.text[kept++] = '"';
         ++scan.position;
     }
     scan.takeSeparator();
+    return std::string_view(scan.text).substr(start, kept - start);
 }
 
 // The characters from the read position up to the first stop character or
-// the end, without the LFs among them (they are dropped outside quotes). Most
-// fields hold none and are a view of the text; the others are collected in
-// spare. The stop character is left for the caller.
+// the end, without the LFs among them (they are dropped outside quotes). The
+// stop character is left for the caller.
 template <typename Stops>
-std::string_view fieldUpTo(Scanner& scan, Stops stops, std::string& spare) {
+std::string_view fieldUpTo(Scanner& scan, Stops stops) {
+    std::string& text = scan.text;
     const std::size_t start = scan.position;
     std::size_t end = start;
-    bool lineFeeds = false;
-    for (; end < scan.text.size() && !stops(scan.text[end]); ++end) lineFeeds = lineFeeds || scan.text[end] == '\n';
+    while (end < text.size() && !stops(text[end]) && text[end] != '\n') ++end;
+    std::size_t kept = end;
+    for (; end < text.size() && !stops(text[end]); ++end)
+        if (text[end] != '\n') text[kept++] = text[end];
     scan.position = end;
-    const std::string_view field = scan.text.substr(start, end - start);
-    if (!lineFeeds) return field;
-    spare.clear();
-    for (const char c : field)
-        if (c != '\n') spare += c;
-    return spare;
+    return std::string_view(text).substr(start, kept - start);
 }
 
-void unquotedField(Scanner& scan, std::string& field) {
-    std::string spare;
-    const std::string_view text = fieldUpTo(scan, [](char c) { return c == ',' || c == '\r'; }, spare);
-    field.assign(text.substr(0, text.find_last_not_of(' ') + 1));
+std::string_view unquotedField(Scanner& scan) {
+    const std::string_view field = fieldUpTo(scan, [](char c) { return c == ',' || c == '\r'; });
     if (scan.peek() == ',')
         ++scan.position;
     else if (scan.peek() == '\r')
         scan.takeLineEnd();
+    return field.substr(0, field.find_last_not_of(' ') + 1);
 }
 
 }  // namespace
@@ -119,28 +129,23 @@ FieldReader FieldReader::fromText(std::string text, LineEnds lineEnds, std::file
 
 bool atEnd(const FieldReader& reader) { return reader.position_ >= reader.text_.size(); }
 
-std::string readTextField(FieldReader& reader) {
-    std::string field;
-    readTextField(reader, field);
-    return field;
-}
+std::string readTextField(FieldReader& reader) { return std::string(readTextFieldInPlace(reader)); }
 
-void readTextField(FieldReader& reader, std::string& field) {
+void readTextField(FieldReader& reader, std::string& field) { field.assign(readTextFieldInPlace(reader)); }
+
+std::string_view readTextFieldInPlace(FieldReader& reader) {
     requireInput(reader);
     Scanner scan{reader.text_, reader.position_};
+    if (scan.peekRaw() == '"') return quotedField(scan);  // most fields
     scan.skipBlanks();
-    if (scan.peek() == '"')
-        quotedField(scan, field);
-    else
-        unquotedField(scan, field);
+    return scan.peek() == '"' ? quotedField(scan) : unquotedField(scan);
 }
 
 float readNumberField(FieldReader& reader) {
     requireInput(reader);
     Scanner scan{reader.text_, reader.position_};
     scan.skipBlanks();
-    std::string spare;
-    const std::string_view field = fieldUpTo(scan, [](char c) { return c == ' ' || c == ',' || c == '\r'; }, spare);
+    const std::string_view field = fieldUpTo(scan, [](char c) { return c == ' ' || c == ',' || c == '\r'; });
     scan.takeSeparator();
     return parseNumber(field);
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 // What ends a line for readLine. CrLf: only CR (with an LF directly after it),
 // so a file with LF-only line ends reads as one long line. CrLfOrLf: a lone LF
@@ -28,6 +29,7 @@ public:
 
     friend std::string readTextField(FieldReader& reader);
     friend void readTextField(FieldReader& reader, std::string& field);
+    friend std::string_view readTextFieldInPlace(FieldReader& reader);
     friend float readNumberField(FieldReader& reader);
     friend std::string readLine(FieldReader& reader);
     friend bool atEnd(const FieldReader& reader);
@@ -47,6 +49,9 @@ private:
 std::string readTextField(FieldReader& reader);
 // The same into field, which keeps its room: for readers of many lines.
 void readTextField(FieldReader& reader, std::string& field);
+// The same as a view into the reader's text, which stays the field's value
+// as long as the reader lives: for readers of many lines that copy nothing.
+std::string_view readTextFieldInPlace(FieldReader& reader);
 // A number field, converted with parseNumber (an empty field gives 0).
 float readNumberField(FieldReader& reader);
 // Everything up to the next line end; nothing trimmed.

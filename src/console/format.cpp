@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <system_error>
 
 namespace {
@@ -53,6 +54,22 @@ struct SignificantDigits {
     std::string_view view() const { return {digits.data(), static_cast<std::size_t>(count)}; }
 };
 
+// "00" to "99": two digits at a time.
+constexpr std::array<char, 200> digitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t n = 0; n < 100; ++n) {
+        pairs[2 * n] = static_cast<char>('0' + n / 10);
+        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}();
+
+// The two digits of n < 100 at out.
+void putPair(char* out, std::uint64_t n) {
+    out[0] = digitPairs[2 * n];
+    out[1] = digitPairs[2 * n + 1];
+}
+
 // From the seven digits of rounded (10^6 <= rounded <= 10^7, 10^7 being a
 // carry out of the front) and the power e of 0.d1...d7 * 10^e.
 SignificantDigits fromSevenDigits(std::uint64_t rounded, int exponent) {
@@ -61,12 +78,14 @@ SignificantDigits fromSevenDigits(std::uint64_t rounded, int exponent) {
         ++exponent;
     }
     SignificantDigits result;
-    for (int i = 6; i >= 0; --i) {
-        result.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + rounded % 10);
-        rounded /= 10;
-    }
+    char* const digits = result.digits.data();
+    const std::uint64_t high = rounded / 10000, low = rounded % 10000;  // 100..999 and 0..9999
+    digits[0] = static_cast<char>('0' + high / 100);
+    putPair(digits + 1, high % 100);
+    putPair(digits + 3, low / 100);
+    putPair(digits + 5, low % 100);
     result.count = 7;
-    while (result.digits[static_cast<std::size_t>(result.count - 1)] == '0') --result.count;
+    while (digits[result.count - 1] == '0') --result.count;
     result.exponent = exponent;
     return result;
 }
@@ -98,12 +117,18 @@ SignificantDigits wholeSignificantDigits(std::uint64_t n) {
 // so the multiplier stays below 2^53. Either way p + 1/2 is exact, and its
 // integer part is p rounded half up: the first dropped digit of 5 or more
 // rounds up, taken from the exact stored value.
+// Whole: every float from 2^23 on is; below, truncating to an integer and
+// back gives the value itself exactly when it is whole.
+bool isWhole(float magnitude) {
+    return magnitude >= 0x1p23f || static_cast<float>(static_cast<std::int32_t>(magnitude)) == magnitude;
+}
+
 std::optional<SignificantDigits> shortcutSignificantDigits(float magnitude) {
-    if (magnitude == std::floor(magnitude)) {
+    if (isWhole(magnitude)) {
         if (magnitude >= 0x1p64f) return std::nullopt;
         return wholeSignificantDigits(static_cast<std::uint64_t>(magnitude));
     }
-    // Not whole, so below 2^23 (every float from there on is whole).
+    // Not whole, so below 2^23.
     const double m = magnitude;
     const double q = m * powersOfTen[12];
     if (q < powersOfTen[6]) return std::nullopt;  // below 10^-6
@@ -176,14 +201,16 @@ SignificantDigits significantDigits(float magnitude, Shortcuts shortcuts) {
 
 // Raw writers for the texts below: each takes the position to write at and
 // returns the position after what it wrote.
+// The pieces are a few bytes long: copied byte by byte rather than through
+// a call.
 char* put(char* out, std::string_view text) {
-    text.copy(out, text.size());
-    return out + text.size();
+    for (const char c : text) *out++ = c;
+    return out;
 }
 
 char* putRepeated(char* out, char c, std::size_t count) {
-    std::fill_n(out, count, c);
-    return out + count;
+    for (; count > 0; --count) *out++ = c;
+    return out;
 }
 
 char* putWhole(char* out, std::uint64_t n) { return std::to_chars(out, out + 20, n).ptr; }
@@ -278,22 +305,31 @@ MaskShape shapeOf(std::string_view mask) {
 // rounded as above: the same characters as the general rule below writes
 // (blanks, sign, the digits or the 0 below 1, the point, the decimals),
 // written from the field's right end, as a right-aligned field is made.
-// Nothing when the value does not fit.
+// Nothing when the value does not fit. At most two decimals.
 char* writeFittingField(char* out, const MaskShape& shape, bool negative, std::uint64_t rounded) {
-    const std::uint64_t unit = wholePowersOfTen[shape.decimals];
-    std::uint64_t whole = rounded / unit;
-    std::uint64_t fraction = rounded % unit;
+    // Divided by a constant, which costs a multiplication instead of a division.
+    const auto split = [rounded](std::uint64_t unit) { return std::pair{rounded / unit, rounded % unit}; };
+    auto [whole, fraction] = shape.decimals == 0 ? split(1) : shape.decimals == 1 ? split(10) : split(100);
     const std::size_t digits = whole == 0 ? 0 : static_cast<std::size_t>(decimalDigitCount(whole));
     const std::size_t needed = digits + (negative ? 1 : 0);
     if (needed > shape.before) return nullptr;
     char* const end = out + shape.before + (shape.hasPoint ? 1 + shape.decimals : 0);
     char* at = end;
-    for (std::size_t i = 0; i < shape.decimals; ++i, fraction /= 10) *--at = static_cast<char>('0' + fraction % 10);
+    if (shape.decimals == 2) {
+        at -= 2;
+        putPair(at, fraction);
+    } else if (shape.decimals == 1) {
+        *--at = static_cast<char>('0' + fraction);
+    }
     if (shape.hasPoint) *--at = '.';
     if (whole == 0 && needed != shape.before) *--at = '0';
-    for (; whole != 0; whole /= 10) *--at = static_cast<char>('0' + whole % 10);
+    for (; whole >= 10; whole /= 100) {
+        at -= 2;
+        putPair(at, whole % 100);
+    }
+    if (whole != 0) *--at = static_cast<char>('0' + whole);
     if (negative) *--at = '-';
-    while (at != out) *--at = ' ';
+    while (at != out) *--at = ' ';  // a few at most
     return end;
 }
 
@@ -409,50 +445,43 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr std::array<float, 11> floatPowersOfTen = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                                     1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
-// A number of at most seven digits with at most ten of them after the point:
-// its digits m are below 2^24 and 10^k is exact in a float, so one division
-// of the two floats, rounded to nearest as every IEEE division is, gives the
-// float nearest to m / 10^k, which is what from_chars gives. (Where floats
-// are divided in a wider format and then rounded, the result is the same:
-// with at least 2 * 24 + 2 bits the second rounding never changes a quotient
-// of two floats.)
-std::optional<float> shortDecimal(std::string_view digits, bool negative) {
-    std::uint32_t m = 0;
-    std::size_t count = 0, afterPoint = 0;
-    bool point = false;
-    for (const char c : digits) {
-        if (c == '.') {
-            point = true;
-            continue;
-        }
-        if (++count > 7) return std::nullopt;
-        m = 10 * m + static_cast<std::uint32_t>(c - '0');
-        afterPoint += point ? 1 : 0;
+// A character that is ignored inside a number or begins an exponent.
+bool continuesNumber(char c) {
+    switch (c) {
+        case ' ': case '\t': case '\r': case '\n': case 'E': case 'e': case 'D': case 'd':
+            return true;
+        default:
+            return false;
     }
-    if (afterPoint >= floatPowersOfTen.size()) return std::nullopt;
-    const float magnitude = static_cast<float>(m) / floatPowersOfTen[afterPoint];
-    return negative ? -magnitude : magnitude;
 }
 
 // Most numbers are a sign, digits and a point, with nothing ignored inside
 // them and no exponent after them: then their characters are the text as it
 // stands, and they need not be collected one by one. Anything else is left to
 // the full scan.
+//
+// A number of at most seven digits with at most ten of them after the point
+// needs no from_chars either: its digits m are below 2^24 and 10^k is exact
+// in a float, so one division of the two floats, rounded to nearest as every
+// IEEE division is, gives the float nearest to m / 10^k, which is what
+// from_chars gives. (Where floats are divided in a wider format and then
+// rounded, the result is the same: with at least 2 * 24 + 2 bits the second
+// rounding never changes a quotient of two floats.)
 std::optional<ScannedNumber> scanPlainNumber(std::string_view text) {
-    std::size_t end = 0;
-    if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
-    const std::size_t first = end;
-    std::size_t digits = 0;
-    for (; end < text.size() && isDigit(text[end]); ++end) ++digits;
-    if (end < text.size() && text[end] == '.')
-        for (++end; end < text.size() && isDigit(text[end]); ++end) ++digits;
-    if (digits == 0) return std::nullopt;
-    if (end < text.size() && std::string_view(" \t\r\nEeDd").find(text[end]) != std::string_view::npos)
-        return std::nullopt;
-    ScannedNumber scanned{0, end, true};
     const bool negative = text[0] == '-';
-    if (const auto value = shortDecimal(text.substr(first, end - first), negative)) {
-        scanned.value = *value;
+    std::size_t end = negative || text[0] == '+' ? 1 : 0;
+    std::uint64_t m = 0;  // the digits as one number, while there are few enough of them
+    std::size_t digits = 0, decimals = 0;
+    for (; end < text.size() && isDigit(text[end]); ++end, ++digits) m = 10 * m + static_cast<std::uint64_t>(text[end] - '0');
+    if (end < text.size() && text[end] == '.') {
+        for (++end; end < text.size() && isDigit(text[end]); ++end, ++digits, ++decimals)
+            m = 10 * m + static_cast<std::uint64_t>(text[end] - '0');
+    }
+    if (digits == 0 || (end < text.size() && continuesNumber(text[end]))) return std::nullopt;
+    ScannedNumber scanned{0, end, true};
+    if (digits <= 7 && decimals < floatPowersOfTen.size()) {
+        const float magnitude = static_cast<float>(m) / floatPowersOfTen[decimals];
+        scanned.value = negative ? -magnitude : magnitude;
         return scanned;
     }
     // from_chars takes no plus sign.

@@ -105,7 +105,9 @@ void LineBuilder::masked(float value, std::string_view mask) {
         return;
     }
     char* const start = room(maskedLimit(mask));
-    const std::string_view field(start, static_cast<std::size_t>(writeMasked(start, value, mask) - start));
-    column_ = columnAfter(column_, field);
-    used_ += field.size();
+    const auto size = static_cast<std::size_t>(writeMasked(start, value, mask) - start);
+    // Blanks, digits, signs, point, "%" and the letters of an exponent or of
+    // INF and NAN: each moves the column by one.
+    column_ += static_cast<int>(size);
+    used_ += size;
 }

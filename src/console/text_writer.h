@@ -4,6 +4,7 @@
 // each file keep their own current column, so a line left open on one of them
 // is continued by the next item written there.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -66,6 +67,11 @@ inline TabMove tabMove(int current, int column, int width) {
     return {true, target - 1};
 }
 
+// What the texts given to a LineBuilder may hold. Printable: the caller
+// knows that no text holds a byte below 32, so each byte moves the column by
+// one and the bytes need not be looked at.
+enum class LineTexts { Any, Printable };
+
 // Lines of a text file held in memory, built in place and added to the
 // buffer whole: the operations above with a file's rules, for lists of many
 // lines, where adding item by item to the buffer costs more than the items
@@ -74,7 +80,8 @@ inline TabMove tabMove(int current, int column, int width) {
 // a builder is at work.
 class LineBuilder {
 public:
-    explicit LineBuilder(TextBuffer& buffer) : buffer_(buffer), column_(buffer.column) {}
+    explicit LineBuilder(TextBuffer& buffer, LineTexts texts = LineTexts::Any)
+        : buffer_(buffer), texts_(texts), column_(buffer.column) {}
     ~LineBuilder() { flush(); }
     LineBuilder(const LineBuilder&) = delete;
     LineBuilder& operator=(const LineBuilder&) = delete;
@@ -82,10 +89,11 @@ public:
     void tabTo(int column) {
         const TabMove move = tabMove(column_, column, fileTabWidth);
         if (move.newLine) endLine();
-        blanks(move.blanks);
+        blanks(static_cast<std::size_t>(move.blanks));
+        column_ += move.blanks;
     }
     void text(std::string_view text) {
-        column_ = columnAfter(column_, text);
+        column_ = texts_ == LineTexts::Printable ? column_ + static_cast<int>(text.size()) : columnAfter(column_, text);
         if (text.size() > bytes_.size() / 2) {
             flush();
             buffer_.text.append(text);
@@ -106,6 +114,7 @@ public:
         buffer_.text.append(bytes_.data(), used_);
         buffer_.column = column_;
         used_ = 0;
+        blankUntil_ = 0;
     }
 
     static constexpr int fileTabWidth = 255;
@@ -117,16 +126,23 @@ private:
         if (used_ + count > bytes_.size()) flush();
         return bytes_.data() + used_;
     }
-    // Written eight at a time: the room asked for covers the last eight.
-    void blanks(int count) {
-        char* const start = room(static_cast<std::size_t>(count) + 8);
-        for (int written = 0; written < count; written += 8) std::memcpy(start + written, "        ", 8);
-        used_ += static_cast<std::size_t>(count);
-        column_ += count;
+    // The blanks of a tab are laid down ahead, for it and the tabs after it
+    // on the line, so that most tabs only move past blanks already there:
+    // the bytes from used_ to blankUntil_ are always blanks.
+    void blanks(std::size_t count) {
+        room(count);
+        if (used_ + count > blankUntil_) {
+            const std::size_t from = std::max(used_, blankUntil_);
+            blankUntil_ = std::min(bytes_.size(), used_ + count + fileTabWidth);
+            std::memset(bytes_.data() + from, ' ', blankUntil_ - from);
+        }
+        used_ += count;
     }
 
     TextBuffer& buffer_;
+    LineTexts texts_;
     int column_;
     std::size_t used_ = 0;
-    std::array<char, 4096> bytes_;  // left unset: only the used part is ever read
+    std::size_t blankUntil_ = 0;
+    std::array<char, 4096> bytes_;  // left unset: only what was written is ever read
 };
