@@ -6,11 +6,12 @@
 // peak memory. Each size runs in a child process of its own, so the peak of
 // one size does not carry over into the next.
 //
-// The columns right of "|" split the run: the part-list reader and the
+// The columns right of "|" split the run: the part-list reader, the article
+// lookup (one pass over the article file for the keys of all groups) and the
 // finishing (the three lists converted, written once and moved into place,
-// and Ansi.TXT) timed on their own, and the rest of the run (grouping, the
-// article lookup, writing the lists into memory) as the difference; each
-// figure is the best of its repetitions, so the split is approximate.
+// and Ansi.TXT) timed on their own, and the rest of the run (grouping,
+// writing the lists into memory and the progress window) as the difference;
+// each figure is the best of its repetitions, so the split is approximate.
 //
 // Usage: report_run_bench [record count ...]   (default: 10000 100000 1000000)
 
@@ -33,6 +34,7 @@
 
 #include "app/program.h"
 #include "articles/article_file.h"
+#include "articles/article_lookup.h"
 #include "bom/bom_run.h"
 #include "bom/finishing.h"
 #include "bom/part_list.h"
@@ -181,6 +183,27 @@ void readPartListOnce(const fs::path& workDir) {
         throw std::runtime_error("the part list was not read");
 }
 
+// The article lookup on its own, for the keys of the groups: each value and
+// package once, in the order of their first part.
+void lookUpOnce(const fs::path& workDir, const std::vector<ArticleKey>& keys) {
+    if (findFirstMatches(workDir, keys).recordCount == 0) throw std::runtime_error("no articles were read");
+}
+
+std::vector<ArticleKey> keysOfGroups(const fs::path& workDir) {
+    BenchProgram bench(workDir);
+    bench.terminal.type("BENCH\r");
+    if (!readPartList(bench.program)) throw std::runtime_error("the part list was not read");
+    std::vector<ArticleKey> keys;
+    for (int i = 1; i <= bench.program.parts.count; ++i) {
+        const PartEntry& part = bench.program.parts.part(i);
+        const bool known = std::any_of(keys.begin(), keys.end(), [&](const ArticleKey& key) {
+            return key.value == part.value && key.package == part.package;
+        });
+        if (!known && !part.value.empty()) keys.push_back({part.value, part.package});
+    }
+    return keys;
+}
+
 // The run's finishing on its own: the three lists' texts converted, written
 // beside the lists, moved into place, and Ansi.TXT.
 void finishListsOnce(const fs::path& workDir) {
@@ -229,6 +252,7 @@ struct Figures {
     double runSeconds = 0;
     double floorSeconds = 0;
     double readerSeconds = 0;
+    double lookupSeconds = 0;
     double finishingSeconds = 0;
     long peakKilobytes = 0;
     std::uintmax_t listBytes = 0;
@@ -244,7 +268,9 @@ Figures measure(const fs::path& workDir, int repetitions) {
         sizes.push_back(fs::file_size(workDir / "EAGLE" / name));
         figures.listBytes += sizes.back();
     }
-    figures.runSeconds = figures.floorSeconds = figures.readerSeconds = figures.finishingSeconds = 1e9;
+    figures.runSeconds = figures.floorSeconds = figures.readerSeconds = figures.lookupSeconds = 1e9;
+    figures.finishingSeconds = 1e9;
+    const std::vector<ArticleKey> keys = keysOfGroups(workDir);
     auto best = [](double& figure, auto&& step) {
         const auto start = std::chrono::steady_clock::now();
         step();
@@ -254,6 +280,7 @@ Figures measure(const fs::path& workDir, int repetitions) {
         best(figures.floorSeconds, [&] { ioFloor(workDir, sizes); });
         best(figures.runSeconds, [&] { runOnce(workDir); });
         best(figures.readerSeconds, [&] { readPartListOnce(workDir); });
+        best(figures.lookupSeconds, [&] { lookUpOnce(workDir, keys); });
         best(figures.finishingSeconds, [&] { finishListsOnce(workDir); });
     }
     return figures;
@@ -309,16 +336,18 @@ int main(int argc, char** argv) {
         }
 
         std::printf("bill-of-materials run: %d parts, %d groups; best of several runs each\n", partCount, groupKeys);
-        std::printf("%10s %9s %9s %7s %11s %9s | %9s %9s %9s\n", "articles", "run ms", "floor ms", "ratio",
-                    "peak MB", "lists kB", "reader", "report", "finishing");
+        std::printf("%10s %9s %9s %7s %11s %9s | %9s %9s %9s %9s\n", "articles", "run ms", "floor ms", "ratio",
+                    "peak MB", "lists kB", "reader", "lookup", "report", "finishing");
         for (const int records : sizes) {
             makeArticleFile(workDir / "StArti32.txt", records, keys, random);
             const Figures figures = measureInChild(workDir, records >= 1'000'000 ? 5 : 15);
-            const double reportSeconds = figures.runSeconds - figures.readerSeconds - figures.finishingSeconds;
-            std::printf("%10d %9.2f %9.2f %7.2f %11.1f %9.1f | %9.2f %9.2f %9.2f\n", records, figures.runSeconds * 1e3,
-                        figures.floorSeconds * 1e3, figures.runSeconds / figures.floorSeconds,
+            const double reportSeconds =
+                figures.runSeconds - figures.readerSeconds - figures.lookupSeconds - figures.finishingSeconds;
+            std::printf("%10d %9.2f %9.2f %7.2f %11.1f %9.1f | %9.2f %9.2f %9.2f %9.2f\n", records,
+                        figures.runSeconds * 1e3, figures.floorSeconds * 1e3, figures.runSeconds / figures.floorSeconds,
                         static_cast<double>(figures.peakKilobytes) / 1024.0, figures.listBytes / 1024.0,
-                        figures.readerSeconds * 1e3, reportSeconds * 1e3, figures.finishingSeconds * 1e3);
+                        figures.readerSeconds * 1e3, figures.lookupSeconds * 1e3, reportSeconds * 1e3,
+                        figures.finishingSeconds * 1e3);
             std::fflush(stdout);
         }
         fs::remove_all(workDir);

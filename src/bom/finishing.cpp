@@ -1,8 +1,14 @@
 #include "bom/finishing.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "bom/code_page_tables.h"
@@ -20,12 +26,6 @@ void reportCopy(TextConsole& console) {
     endLine(console);
 }
 
-std::size_t countOf(std::string_view text, char wanted) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(wanted); at != std::string_view::npos; at = text.find(wanted, at + 1)) ++count;
-    return count;
-}
-
 // Every byte's Windows form, and whether it stays in the text: '@' is left
 // out of the lists, code 0 is no character of a text file.
 struct AnsiTable {
@@ -41,13 +41,29 @@ constexpr AnsiTable ansiTable = [] {
     return table;
 }();
 
-// Whether none of the eight bytes of word needs more than copying: no CR,
-// no code 0, no '@' and nothing above 127 (every byte the table changes is).
-bool plainWord(std::uint64_t word) {
+// The end of the run of bytes from start on that the conversion copies
+// unchanged: printable ASCII other than '@' (bytes above 127 may change;
+// CR, code 0 and Ctrl-Z are line ends or no characters; the other control
+// bytes stay as they are but are left to the byte-by-byte rule too). Eight
+// bytes at a time: subtracting a constant from every byte borrows out of
+// exactly the bytes below it, and then leaves their top bit set where their
+// own top bit was clear; the '@' test is that for 1 on the bytes with '@'
+// turned into 0.
+std::size_t plainRunEnd(std::string_view text, std::size_t start) {
     constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    auto hasZeroByte = [](std::uint64_t w) { return ((w - ones) & ~w & highs) != 0; };
-    return (word & highs) == 0 && !hasZeroByte(word) && !hasZeroByte(word ^ (ones * '\r')) &&
-           !hasZeroByte(word ^ (ones * '@'));
+    std::size_t i = start;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t at = word ^ (ones * '@');
+        if (((word | ((word - 32 * ones) & ~word) | ((at - ones) & ~at)) & highs) != 0) break;
+    }
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 32 || c >= 128 || c == '@') break;
+        ++i;
+    }
+    return i;
 }
 
 }  // namespace
@@ -61,40 +77,28 @@ std::string ansiText(std::string_view dosText) {
     // between them dropped) end a line, a lone LF stays in its line, and a
     // last line without its end gets CR LF.
     const std::string_view text = dosText.substr(0, dosText.find('\x1A'));
-    // Room for every CR becoming CR LF and for a last line end.
-    std::string converted(text.size() + countOf(text, '\r') + 2, '\0');
-    char* out = converted.data();
+    std::string converted;
+    converted.reserve(text.size() + 2);  // a lone CR, which grows by its LF, is rare
     std::size_t lineStart = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        // Most of a list is blanks, digits and letters: eight at a time.
-        while (i + 8 <= text.size()) {
-            std::uint64_t word;
-            std::memcpy(&word, text.data() + i, sizeof word);
-            if (!plainWord(word)) break;
-            std::memcpy(out, &word, sizeof word);
-            out += sizeof word;
-            i += sizeof word;
-        }
+        // Most of a list is blanks, digits and letters, copied as they stand.
+        const std::size_t runEnd = plainRunEnd(text, i);
+        converted.append(text.substr(i, runEnd - i));
+        i = runEnd;
         if (i == text.size()) break;
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == '\r') {
-            *out++ = '\r';
-            *out++ = '\n';
+            converted += "\r\n";
             std::size_t next = i + 1;
             while (next < text.size() && text[next] == '\0') ++next;
             if (next < text.size() && text[next] == '\n') i = next;
             lineStart = i + 1;
             continue;
         }
-        *out = static_cast<char>(ansiTable.windows[c]);
-        out += ansiTable.kept[c];
+        if (ansiTable.kept[c]) converted += static_cast<char>(ansiTable.windows[c]);
     }
     // A last line without its line end, unless it holds nothing but code 0.
-    if (text.find_first_not_of('\0', lineStart) != std::string_view::npos) {
-        *out++ = '\r';
-        *out++ = '\n';
-    }
-    converted.resize(static_cast<std::size_t>(out - converted.data()));
+    if (text.find_first_not_of('\0', lineStart) != std::string_view::npos) converted += "\r\n";
     return converted;
 }
 
@@ -206,6 +210,42 @@ void placeList(Program& program, ConvertingList& list) {
     reportCopy(program.console);
 }
 
+namespace {
+
+// A descriptor closed on every way out.
+struct Descriptor {
+    explicit Descriptor(int opened) : fd(opened) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int fd;
+};
+
+}  // namespace
+
 void copyToScratch(Program& program, const std::filesystem::path& listPath) {
-    writeWholeFile(programPath(program, scratchName), readWholeFile(listPath));
+    // Written over in place and cut to the list's length, as writeWholeFile
+    // writes a file, but a megabyte at a time, so that a long list is not
+    // held whole once more.
+    const std::filesystem::path scratchPath = programPath(program, scratchName);
+    const Descriptor list(::open(listPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (list.fd < 0) throw fileFailure(listPath, errno);
+    Descriptor scratch(::open(scratchPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    if (scratch.fd < 0) throw fileFailure(scratchPath, errno);
+    std::vector<char> piece(1 << 20);
+    off_t copied = 0;
+    for (;;) {
+        const ssize_t got = ::read(list.fd, piece.data(), piece.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw fileFailure(listPath, errno);
+        if (got == 0) break;
+        writeAt(scratch.fd, scratchPath, std::string_view(piece.data(), static_cast<std::size_t>(got)), copied);
+        copied += got;
+    }
+    struct stat status {};
+    if (::fstat(scratch.fd, &status) != 0) throw fileFailure(scratchPath, errno);
+    if (S_ISREG(status.st_mode) && ::ftruncate(scratch.fd, copied) != 0) throw fileFailure(scratchPath, errno);
+    if (::close(std::exchange(scratch.fd, -1)) != 0) throw fileFailure(scratchPath, errno);
 }

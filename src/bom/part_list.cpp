@@ -39,7 +39,9 @@ std::string_view middlePart(const FieldReader& reader, std::string_view line, in
 }
 
 std::string_view withoutTrailingBlanks(std::string_view text) {
-    return text.substr(0, text.find_last_not_of(' ') + 1);
+    std::size_t length = text.size();
+    while (length > 0 && text[length - 1] == ' ') --length;
+    return text.substr(0, length);
 }
 
 void blankRows(TextConsole& console, int first, int last) {
@@ -178,11 +180,11 @@ std::string askMissingValue(TextConsole& console, std::string_view partName) {
 void ansiToOem(std::string& text) {
     // Blanks before the '@' are trimmed too: "100n @X" is the value 100n,
     // which its group and the article file know, not "100n ".
-    std::string_view kept = text;
-    kept = kept.substr(0, kept.find('@'));
-    const std::size_t first = kept.find_first_not_of(' ');
-    kept = first == std::string_view::npos ? std::string_view() : kept.substr(first, kept.find_last_not_of(' ') + 1 - first);
-    std::string converted(kept);
-    for (char& c : converted) c = mappedByte(windowsToDos, c);
-    text = std::move(converted);
+    std::size_t end = std::min(text.find('@'), text.size());
+    std::size_t first = 0;
+    while (first < end && text[first] == ' ') ++first;
+    while (end > first && text[end - 1] == ' ') --end;
+    text.erase(end);
+    text.erase(0, first);
+    for (char& c : text) c = mappedByte(windowsToDos, c);
 }

@@ -8,14 +8,6 @@
 #include "platform/dos_names.h"
 #include "platform/file_io.h"
 
-namespace {
-
-// Reports and lists are small; a buffer of this size makes one or two
-// system calls of almost every file.
-constexpr std::size_t flushThreshold = 64 * 1024;
-
-}  // namespace
-
 TextFileWriter::TextFileWriter(std::filesystem::path path) : path_(std::move(path)) {
     descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (descriptor_ < 0) throw fileFailure(path_, errno);
@@ -38,11 +30,10 @@ TextFileWriter::~TextFileWriter() {
     }
 }
 
-void TextFileWriter::write(std::string_view bytes) {
-    column_ = columnAfter(column_, bytes);
-    // Small pieces are collected; a piece as large as the buffer goes out at
-    // once after what was collected before it.
-    if (buffer_.size() + bytes.size() > flushThreshold) flush();
+void TextFileWriter::writeLarge(std::string_view bytes) {
+    // What was collected goes first; a piece as large as the buffer then goes
+    // out at once.
+    flush();
     if (bytes.size() < flushThreshold) {
         buffer_.append(bytes);
     } else if (replacement_) {

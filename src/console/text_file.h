@@ -51,7 +51,15 @@ public:
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-    void write(std::string_view bytes);
+    // Small pieces are collected in the buffer; what does not fit behind
+    // them goes out through writeLarge.
+    void write(std::string_view bytes) {
+        column_ = columnAfter(column_, bytes);
+        if (buffer_.size() + bytes.size() <= flushThreshold)
+            buffer_.append(bytes);
+        else
+            writeLarge(bytes);
+    }
     // Writes what is still buffered and closes; a failure throws. Closing
     // writes nothing of its own (no Ctrl-Z, no line end).
     void close();
@@ -60,7 +68,12 @@ public:
     bool isOpen() const { return descriptor_ >= 0 || replacement_.has_value(); }
     const std::filesystem::path& path() const { return path_; }
 
+    // Reports and lists are small; a buffer of this size makes one or two
+    // system calls of almost every file.
+    static constexpr std::size_t flushThreshold = 64 * 1024;
+
 private:
+    void writeLarge(std::string_view bytes);
     void flush();
 
     std::filesystem::path path_;

@@ -77,9 +77,21 @@ int currentColumn(TextWriter out) {
 
 void printText(TextWriter out, std::string_view text) { putItem(out, text); }
 
-void printNumber(TextWriter out, float value) { putItem(out, formatNumber(value) + ' '); }
+void printNumber(TextWriter out, float value) {
+    char text[plainNumberLimit + 1];
+    char* const end = writeNumber(text, value);
+    *end = ' ';
+    putItem(out, std::string_view(text, static_cast<std::size_t>(end + 1 - text)));
+}
 
-void printMasked(TextWriter out, float value, std::string_view mask) { put(out, formatMasked(value, mask)); }
+void printMasked(TextWriter out, float value, std::string_view mask) {
+    char text[64];
+    if (maskedLimit(mask) > sizeof text) {
+        put(out, formatMasked(value, mask));
+        return;
+    }
+    put(out, std::string_view(text, static_cast<std::size_t>(writeMasked(text, value, mask) - text)));
+}
 
 void tabTo(TextWriter out, int column) {
     const TabMove move = tabMove(currentColumn(out), column, lineWidth(out));

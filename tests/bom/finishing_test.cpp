@@ -6,6 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
+#include <string>
+
+#include "console/field_reader.h"
 
 #include "platform/failures.h"
 #include "support/program_fixture.h"
@@ -46,6 +50,31 @@ TEST(AnsiText, ReadsTheTextAsLinesAndEndsEachOne) {
         {std::string(20, 'x') + "\x81" + std::string(20, 'y'), std::string(20, 'x') + "\xFC" + std::string(20, 'y') + "\r\n"},
     };
     for (const auto& [dos, windows] : cases) EXPECT_EQ(ansiText(dos), windows) << dos;
+}
+
+// The conversion goes through runs of plain bytes at a time; random texts of
+// the bytes that matter, in runs long and short, must convert as reading them
+// line by line and converting each line gives.
+TEST(AnsiText, EqualsReadingTheTextLineByLine) {
+    const std::string alphabet = std::string("aZ 9.-@\r\n\t\f\x84\xE1\xE6\xFF\0\x1A", 17);
+    std::mt19937 random(5);
+    for (int n = 0; n < 3000; ++n) {
+        std::string dos;
+        const int length = static_cast<int>(random() % 40);
+        for (int i = 0; i < length; ++i) {
+            // Long plain runs too, so that eight bytes at a time are taken.
+            if (random() % 4 == 0) dos += std::string(random() % 20, 'x');
+            dos += alphabet[random() % (n % 50 == 0 ? alphabet.size() : alphabet.size() - 1)];  // Ctrl-Z seldom
+        }
+        std::string expected;
+        FieldReader reader = FieldReader::fromText(dos);
+        while (!atEnd(reader)) {
+            for (const char c : readLine(reader))
+                if (c != '@') expected += oemToAnsi(c);
+            expected += "\r\n";
+        }
+        ASSERT_EQ(ansiText(dos), expected) << testing::PrintToString(dos);
+    }
 }
 
 TEST(FinishLists, TheListsTakeTheirPlacesTogetherAndAnsiTxtHoldsTheLast) {
