@@ -127,4 +127,18 @@ TEST_F(ArticleListsFlowTest, AListThatCannotBeWrittenIsAFileFailure) {
     }
 }
 
+// The lists take their places only once all three are complete and
+// converted, so a run that fails leaves the lists of the last run as they
+// were, instead of emptied or half written.
+TEST_F(ArticleListsFlowTest, AFailingRunLeavesTheListsOfTheLastRun) {
+    dir.write("ArtiDru1.txt", "Liste 1 vom letzten Lauf\r\n");
+    fs::create_directory(dir.file("ArtiDru3.txt"));
+    terminal.type("J\r");
+    EXPECT_THROW(run(), FileFailure);
+    EXPECT_EQ(dir.read("ArtiDru1.txt"), "Liste 1 vom letzten Lauf\r\n");
+    EXPECT_FALSE(dir.exists("ArtiDru2.txt"));
+    for (const auto& entry : fs::directory_iterator(dir.path))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind: " << entry.path();
+}
+
 }  // namespace
