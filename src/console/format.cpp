@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <utility>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -102,13 +102,19 @@ SignificantDigits wholeSignificantDigits(std::uint64_t n) {
     return fromSevenDigits(kept, count);
 }
 
+// Whole: every float from 2^23 on is; below, truncating to an integer and
+// back gives the value itself exactly when it is whole.
+bool isWhole(float magnitude) {
+    return magnitude >= 0x1p23f || static_cast<float>(static_cast<std::int32_t>(magnitude)) == magnitude;
+}
+
 // The seven significant digits of every whole magnitude below 2^64 and of
 // every magnitude from 10^-6 to 10^7, without the decimal expansion; nothing
 // for the others.
 //
 // Why this is exact: a float is M * 2^a with M < 2^24. For k <= 12, 10^k is
-// 5^k * 2^k with 5^k < 2^28, so magnitude * 10^k = (M * 5^k) * 2^(a+k) has
-// fewer than 52 significant bits and the double product is the exact one.
+// 5^k * 2^k with 5^k < 2^28, so magnitude * 10^k = (M * 5^k) * 2^(a+k) with
+// M * 5^k < 2^52 fits a double's 53 bits and the product is the exact one.
 // That holds for q = magnitude * 10^12, so comparing q with the exact powers
 // of ten finds the k that puts p = magnitude * 10^k into [10^6, 10^7) without
 // any error, and p is exact too. Write p = I * u with I < 2^52 an integer and
@@ -117,12 +123,6 @@ SignificantDigits wholeSignificantDigits(std::uint64_t n) {
 // so the multiplier stays below 2^53. Either way p + 1/2 is exact, and its
 // integer part is p rounded half up: the first dropped digit of 5 or more
 // rounds up, taken from the exact stored value.
-// Whole: every float from 2^23 on is; below, truncating to an integer and
-// back gives the value itself exactly when it is whole.
-bool isWhole(float magnitude) {
-    return magnitude >= 0x1p23f || static_cast<float>(static_cast<std::int32_t>(magnitude)) == magnitude;
-}
-
 std::optional<SignificantDigits> shortcutSignificantDigits(float magnitude) {
     if (isWhole(magnitude)) {
         if (magnitude >= 0x1p64f) return std::nullopt;
@@ -200,9 +200,8 @@ SignificantDigits significantDigits(float magnitude, Shortcuts shortcuts) {
 }
 
 // Raw writers for the texts below: each takes the position to write at and
-// returns the position after what it wrote.
-// The pieces are a few bytes long: copied byte by byte rather than through
-// a call.
+// returns the position after what it wrote. The pieces are a few bytes long,
+// so they are copied byte by byte rather than through a call.
 char* put(char* out, std::string_view text) {
     for (const char c : text) *out++ = c;
     return out;
@@ -213,6 +212,7 @@ char* putRepeated(char* out, char c, std::size_t count) {
     return out;
 }
 
+// Room for 20 digits at out.
 char* putWhole(char* out, std::uint64_t n) { return std::to_chars(out, out + 20, n).ptr; }
 
 char* writeExponentNotation(char* out, const SignificantDigits& rounded) {
