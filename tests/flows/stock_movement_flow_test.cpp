@@ -421,7 +421,7 @@ TEST_F(StockMovementTest, JournalLines) {
     storeArticles(dir, numberedArticles(4));
     terminal.type("V2\r-3\r\r\rd");  // record 2: 2 - 3
     terminal.type("\r\r\rd");         // record 3: nothing booked, only the date
-    terminal.type("1,5\r\r\rv");      // record 4: left unchanged
+    terminal.type("15\r\r\rv");       // record 4: left unchanged
     terminal.type("V1\r7\r\r\rj");   // record 1: 1 + 7
     terminal.type("V4\r9");
     terminal.press(keys::escape);
