@@ -28,9 +28,11 @@ bool eitherIs(std::string_view field1, std::string_view field2, std::string_view
     return withoutTrailingBlanks(field1) == text || withoutTrailingBlanks(field2) == text;
 }
 
-ArticleMatch matchOf(bool found, const ArticleRecord& buffer) {
+ArticleMatch matchOf(int recordNumber, const ArticleRecord& buffer) {
     ArticleMatch match;
+    const bool found = recordNumber != 0;
     match.found = found ? 1 : 0;
+    match.recordNumber = recordNumber;
     if (found) match.matchedArticleNumber = std::string(withoutTrailingBlanks(buffer.articleNumber));
     match.record = buffer;
     return match;
@@ -106,13 +108,13 @@ struct Pass {
 
 ArticleMatch scanForArticle(ArticleFile& file, std::string_view value, std::string_view package,
                             ArticleRecord& buffer) {
-    if (value.empty()) return matchOf(false, buffer);
+    if (value.empty()) return matchOf(0, buffer);
     for (int r = 1; r <= articleCount(file); ++r) {
         readArticle(file, r, buffer);
         if (eitherIs(buffer.value1, buffer.value2, value) && eitherIs(buffer.package1, buffer.package2, package))
-            return matchOf(true, buffer);
+            return matchOf(r, buffer);
     }
-    return matchOf(false, buffer);
+    return matchOf(0, buffer);
 }
 
 FirstMatches findFirstMatches(const std::filesystem::path& workDir, const std::vector<ArticleKey>& keys) {
