@@ -1,0 +1,106 @@
+#include "app/batch_command.h"
+
+#include "console/codepage.h"
+#include "console/prompt.h"
+#include "console/text_ops.h"
+
+namespace {
+
+constexpr std::size_t partListNameLength = 8;
+
+BatchParse refused(std::string why) { return {std::nullopt, std::move(why)}; }
+
+// An option's value: "--faktor 3" or "--faktor=3" ("-C DIR" or "-CDIR").
+struct OptionValue {
+    bool matched = false;
+    std::optional<std::string> value;  // none: the option ends the line
+};
+
+OptionValue optionValue(const std::vector<std::string>& arguments, std::size_t& next, std::string_view option,
+                        std::string_view joined) {
+    const std::string& argument = arguments[next];
+    if (argument == option) {
+        if (next + 1 == arguments.size()) return {true, std::nullopt};
+        return {true, arguments[++next]};
+    }
+    if (argument.starts_with(joined)) return {true, argument.substr(joined.size())};
+    return {};
+}
+
+// The part list's name as the screen takes it: the name typed at " Quell-Datei -> ".
+// ".txt" may be given too.
+std::optional<std::string> partListName(const std::string& given, std::string& why) {
+    std::string name = given;
+    if (upperCase(rightText(name, 4)) == ".TXT") name.resize(name.size() - 4);
+    const std::optional<std::string> dosName = cp437::fromUtf8(name);
+    if (!dosName) {
+        why = "Der Name der Stückliste hat Zeichen, die es im DOS-Zeichensatz nicht gibt: " + given;
+        return std::nullopt;
+    }
+    if (trimBlanks(*dosName).empty() || dosName->size() > partListNameLength) {
+        why = "Der Name der Stückliste hat 1 bis 8 Zeichen (ohne .txt): " + given;
+        return std::nullopt;
+    }
+    return dosName;
+}
+
+}  // namespace
+
+bool isBatchCommand(const std::string& word) { return word == "liste" || word == "abbuchen"; }
+
+BatchParse parseBatchCommand(const std::vector<std::string>& arguments) {
+    BatchCommand command;
+    command.kind = arguments.at(0) == "abbuchen" ? BatchCommand::Kind::Book : BatchCommand::Kind::List;
+    const std::string word = arguments[0];
+    std::vector<std::string> names;
+    for (std::size_t next = 1; next < arguments.size(); ++next) {
+        const std::string& argument = arguments[next];
+        if (argument == "--help" || argument == "-h") {
+            command.help = true;
+            return {command, {}};
+        }
+        if (const OptionValue factor = optionValue(arguments, next, "--faktor", "--faktor="); factor.matched) {
+            if (!factor.value) return refused("Die Option --faktor braucht eine Zahl.");
+            const std::optional<float> number = readNumberAnswer(*factor.value);
+            if (!number) return refused("Der Bestell-Faktor ist keine Zahl: " + *factor.value);
+            command.orderFactor = *number == 0 ? 1 : *number;
+        } else if (const OptionValue values = optionValue(arguments, next, "--werte", "--werte="); values.matched) {
+            if (!values.value || values.value->empty()) return refused("Die Option --werte braucht eine Datei.");
+            command.valuesFile = *values.value;
+        } else if (const OptionValue directory = optionValue(arguments, next, "-C", "-C"); directory.matched) {
+            if (!directory.value || directory.value->empty()) return refused("Die Option -C braucht ein Verzeichnis.");
+            command.directories.push_back(*directory.value);
+        } else if (argument == "--probe" && command.kind == BatchCommand::Kind::Book) {
+            command.probe = true;
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            return refused("Unbekannte Option für " + word + ": " + argument);
+        } else {
+            names.push_back(argument);
+        }
+    }
+    if (names.empty()) return refused(word + ": der Name der Stückliste fehlt.");
+    if (names.size() > 1) return refused(word + ": nur eine Stückliste je Aufruf, nicht auch " + names[1]);
+    std::string why;
+    const std::optional<std::string> name = partListName(names[0], why);
+    if (!name) return refused(why);
+    command.partList = *name;
+    return {command, {}};
+}
+
+std::string batchUsageText() {
+    return "Aufruf: stueckliste liste NAME [--faktor F] [--werte DATEI] [-C VERZEICHNIS]\n"
+           "        stueckliste abbuchen NAME [--faktor F] [--werte DATEI] [-C VERZEICHNIS] [--probe]\n"
+           "\n"
+           "liste     schreibt die Listen der Stückliste NAME (Quellenpfad aus StPL32.txt)\n"
+           "          ohne Bildschirm: NAME_1.TXT, NAME_2.TXT, NAME_3.TXT und die\n"
+           "          Fehlteilliste NAME_4.TXT; es wird nichts gefragt.\n"
+           "abbuchen  bucht die Bauteile der Stückliste NAME aus dem Lager (StArti32.txt) ab\n"
+           "          und schreibt jede Änderung ins Journal StJourn.txt.\n"
+           "\n"
+           "  --faktor F      Bestell-Faktor (Anzahl Platinen), sonst 1\n"
+           "  --werte DATEI   Werte für Bauteile ohne Value, eine Zeile BAUTEIL=WERT je Bauteil\n"
+           "  -C VERZEICHNIS  im VERZEICHNIS arbeiten (Einstellungen, Artikel-Datei, Journal)\n"
+           "  --probe         nur zeigen, was abgebucht würde; nichts schreiben\n"
+           "\n"
+           "Rückgabewert: 0 fertig, 1 Dateifehler, 2 falscher Aufruf.\n";
+}
