@@ -82,12 +82,12 @@ void showPartCount(TextConsole& console, int count) {
     printNumber(console, static_cast<float>(count));
 }
 
-PartEntry cutPartLine(TextConsole& console, const FieldReader& reader, std::string_view line,
+PartEntry cutPartLine(const MissingValueSource& missingValue, const FieldReader& reader, std::string_view line,
                       const PartListColumns& columns) {
     PartEntry entry;
     entry.name = fitField(trimBlanks(leftPart(reader, line, columns.nameWidth), Trim::Right), 9);
     entry.value = trimBlanks(middlePart(reader, line, columns.valueColumn, columns.valueWidth), Trim::Right);
-    if (entry.value.empty()) entry.value = askMissingValue(console, entry.name);
+    if (entry.value.empty()) entry.value = missingValue(entry.name);
     entry.package =
         trimBlanks(middlePart(reader, line, columns.packageColumn, columns.packageWidth), Trim::Right);
     ansiToOem(entry.value);
@@ -95,18 +95,17 @@ PartEntry cutPartLine(TextConsole& console, const FieldReader& reader, std::stri
     return entry;
 }
 
-void readParts(Program& program, FieldReader& reader, const PartListColumns& columns) {
+// True when the list holds more parts than the table.
+bool readParts(Program& program, FieldReader& reader, const PartListColumns& columns,
+               const MissingValueSource& missingValue) {
     PartTable& parts = program.parts;
     while (!atEnd(reader) && parts.count < PartTable::capacity) {
         const std::string line = readLine(reader);
         ++parts.count;
         showPartCount(program.console, parts.count);
-        parts.part(parts.count) = cutPartLine(program.console, reader, line, columns);
+        parts.part(parts.count) = cutPartLine(missingValue, reader, line, columns);
     }
-    // The table holds no more; a list that silently lacks parts would be a
-    // wrong bill of materials.
-    if (!atEnd(reader))
-        showMessage(program.console, "Nur die ersten 1900 Bauteile werden verarbeitet, die Liste hat mehr !");
+    return !atEnd(reader);
 }
 
 }  // namespace
@@ -132,10 +131,22 @@ bool readPartList(Program& program) {
     const std::string name = chooseSourceFile(program);
     if (name.empty()) return false;
 
-    const std::string fileName = program.settings.sourcePath + name + ".txt";
-    showSourceName(console, fileName);
+    showSourceName(console, partListFileName(program, name));
+    const bool moreParts =
+        readPartFile(program, name, [&](const std::string& partName) { return askMissingValue(console, partName); });
+    // The table holds no more; a list that silently lacks parts would be a
+    // wrong bill of materials.
+    if (moreParts) showMessage(console, "Nur die ersten 1900 Bauteile werden verarbeitet, die Liste hat mehr !");
+    return true;
+}
+
+std::string partListFileName(const Program& program, std::string_view name) {
+    return program.settings.sourcePath + std::string(name) + ".txt";
+}
+
+bool readPartFile(Program& program, std::string_view name, const MissingValueSource& missingValue) {
     // EAGLE on Linux and macOS writes LF line ends; CR LF stays one line end.
-    FieldReader reader(resolveDosPath(program.workDir, fileName), LineEnds::CrLfOrLf);
+    FieldReader reader(resolveDosPath(program.workDir, partListFileName(program, name)), LineEnds::CrLfOrLf);
 
     PartTable& parts = program.parts;
     if (parts.entries.size() < PartTable::capacity) parts.entries.resize(PartTable::capacity);
@@ -144,8 +155,7 @@ bool readPartList(Program& program) {
     parts.exportLine = trimBlanks(lineStartingWith(reader, "Exported "), Trim::Right);
     const PartListColumns columns = findColumns(lineStartingWith(reader, "Part "));
     readLine(reader);  // the line under the header
-    readParts(program, reader, columns);
-    return true;
+    return readParts(program, reader, columns, missingValue);
 }
 
 std::string askSourceFile(TextConsole& console) {

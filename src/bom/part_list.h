@@ -4,6 +4,7 @@
 // PartEntry per part line, values and packages turned from Windows-1252 into
 // the DOS code page.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,20 @@ PartListColumns findColumns(std::string_view headerLine);
 // a FileFailure; no file stays open. A list of more than 1900 parts is read
 // up to the 1900th and the status bar says so.
 bool readPartList(Program& program);
+
+// The part list's file: sourcePath + name + ".txt" (a DOS name).
+std::string partListFileName(const Program& program, std::string_view name);
+
+// Where the value of a part without one comes from: the question on the
+// screen, or answers given beforehand. Called with the part's 9-character
+// name field; what it gives is taken as typed.
+using MissingValueSource = std::function<std::string(const std::string& partName)>;
+
+// Reads the part list name (as typed, without extension) of the source
+// directory into program.parts, showing the part count on row 2. True when
+// the list holds more than the 1900 parts the table takes. Failures as for
+// readPartList.
+bool readPartFile(Program& program, std::string_view name, const MissingValueSource& missingValue);
 
 // " Quell-Datei -> " at the cursor; the first 8 characters of the answer
 // without trailing blanks ("" for no answer).
