@@ -1,9 +1,11 @@
 # The two commands a user needs: `make run` and `make test`.
-BUILD      := build
-ASAN_BUILD := build-asan
-JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD       := build
+ASAN_BUILD  := build-asan
+CLANG_BUILD := build-clang
+JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX      ?= /usr/local
 
-.PHONY: all build run test bench deps clean
+.PHONY: all build run test install bench deps clean
 
 all: build
 
@@ -12,9 +14,6 @@ deps:
 
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-
-$(ASAN_BUILD)/build.ninja: | deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTUECKLISTE_SANITIZE=ON
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -26,14 +25,30 @@ run: build
 	if [ -f demo/articles.txt ]; then $(BUILD)/make_articles demo/articles.txt $(BUILD)/demo/StArti32.txt; fi
 	cd $(BUILD)/demo && ../stueckliste
 
-test: deps $(BUILD)/build.ninja $(ASAN_BUILD)/build.ninja
+$(ASAN_BUILD)/build.ninja: | deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTUECKLISTE_SANITIZE=ON -DSTUECKLISTE_WERROR=ON
+
+$(CLANG_BUILD)/build.ninja: | deps
+	CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTUECKLISTE_WERROR=ON
+
+# Three trees, all with warnings as errors: g++ as `make run` builds it, g++
+# with AddressSanitizer and UndefinedBehaviorSanitizer, and clang++ in a
+# Release build (its unit tests only; the terminal tests need one binary).
+test: deps $(BUILD)/build.ninja $(ASAN_BUILD)/build.ninja $(CLANG_BUILD)/build.ninja
+	cmake -S . -B $(BUILD) -DSTUECKLISTE_WERROR=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(CLANG_BUILD)/stueckliste_tests --gtest_brief=1
+
+# Installs the program, its manual page and the README under PREFIX.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 bench: build
 	bench/run
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace cp437 {
 
@@ -145,11 +146,45 @@ struct DosLiteral {
     }();
 };
 
+#if defined(__clang__) && __clang_major__ < 15
+// clang 14 crashes whenever it prints an expression that holds a literal of
+// a string literal operator template with a class-type parameter, which it
+// does in the notes of every failed attempt at constant evaluation (any
+// std::string variable initialised from such a literal). It is given the
+// older form of the operator instead, whose literals it prints fine: the
+// characters as a template parameter pack, the converted bytes in a
+// variable template named by the bytes.
+template <char... Bytes>
+inline constexpr char dosBytes[] = {Bytes..., '\0'};
+
+template <Utf8Literal Text, std::size_t... Index>
+consteval std::string_view dosView(std::index_sequence<Index...>) {
+    return {dosBytes<DosLiteral<Text>::bytes[Index]...>, sizeof...(Index)};
+}
+
+template <char... Utf8>
+consteval std::string_view dosViewOf() {
+    constexpr char text[] = {Utf8..., '\0'};
+    constexpr Utf8Literal<sizeof text> literal(text);
+    return dosView<literal>(std::make_index_sequence<DosLiteral<literal>::size>{});
+}
+#endif
+
 }  // namespace cp437
 
 // "Stückliste"_dos is the CP437 text of the literal; a character that CP437
 // lacks is a compile error.
+#if defined(__clang__) && __clang_major__ < 15
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+template <typename Char, Char... Utf8>
+consteval std::string_view operator""_dos() {
+    return cp437::dosViewOf<Utf8...>();
+}
+#pragma clang diagnostic pop
+#else
 template <cp437::Utf8Literal Text>
 consteval std::string_view operator""_dos() {
     return {cp437::DosLiteral<Text>::bytes.data(), cp437::DosLiteral<Text>::size};
 }
+#endif

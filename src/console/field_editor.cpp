@@ -45,6 +45,9 @@ void drawFinalText(TextConsole& console, int row, int column, int length, const 
     console.setColour(7, 0);
 }
 
+// The cursor stands on the field's last cell, where typed characters come in.
+int lastCell(int column, int length) { return column + std::max(length, 1) - 1; }
+
 bool fits(const std::string& text, int length) { return static_cast<int>(text.size()) < length; }
 
 enum class F1 { ends, ignored };
@@ -64,6 +67,8 @@ std::optional<std::string> endingKey(const std::string& pressed, F1 f1) {
 void editTextField(TextConsole& console, int row, int column, int length, std::string& text, std::string& key) {
     drawBlankField(console, row, column, length);
     std::string edited = text;
+    TypingCursor cursor(console);
+    cursor.at(row, lastCell(column, length));
     for (;;) {
         drawEditedText(console, row, column, length, edited);
         const std::string pressed = readKey(console);
@@ -97,6 +102,8 @@ void editNumberField(TextConsole& console, int row, int column, int length, floa
     drawBlankField(console, row, column, length);
     std::string edited = formatNumber(value);
     if (edited == " 0") edited.clear();
+    TypingCursor cursor(console);
+    cursor.at(row, lastCell(column, length));
     for (;;) {
         drawEditedText(console, row, column, length, edited);
         const std::string pressed = readKey(console);
@@ -150,6 +157,17 @@ void drawPriceDigits(TextConsole& console, int row, int column, const PriceInput
     console.setColour(7, 1);
     drawFrom(console, row, column, "       ,  ", column);
     drawFrom(console, row, column + 6 - static_cast<int>(input.integerPart.size()), digits, column);
+}
+
+// The cell the next digit goes to: the marker's, or the last one when the price is complete.
+int priceInputCell(int column, const PriceInput& input) {
+    switch (input.phase) {
+        case PricePhase::integerPart: return column + 6;
+        case PricePhase::firstDecimal: return column + 8;
+        case PricePhase::secondDecimal:
+        case PricePhase::complete: return column + 9;
+    }
+    return column + 9;
 }
 
 void drawPriceMarker(TextConsole& console, int row, int column, const PriceInput& input) {
@@ -227,9 +245,11 @@ void editPriceField(TextConsole& console, std::string& text, float& value, int r
     console.setColour(7, 1);
     drawFrom(console, row, column, "       ,  ", column);
     PriceInput input = splitPrice(value);
+    TypingCursor cursor(console);
     for (;;) {
         drawPriceDigits(console, row, column, input);
         drawPriceMarker(console, row, column, input);
+        cursor.at(row, priceInputCell(column, input));
         const std::string pressed = readKey(console);
         if (pressed == keys::enter) break;
         handlePriceKey(input, pressed);

@@ -38,11 +38,11 @@ void waitForKey(TextConsole& console) {
     console.setColour(14, 0);
     console.writeLine();
     for (;;) {
-        if (!console.pollKey().empty()) return;
+        if (!console.keyIfWaiting().empty()) return;
         console.moveTo(console.cursorRow(), 1);
         console.write(" Weiter mit Taste ...     ");
         console.pause(1);
-        if (!console.pollKey().empty()) return;
+        if (!console.keyIfWaiting().empty()) return;
         console.moveTo(console.cursorRow(), 1);
         console.write(std::string(22, ' '));
         console.pause(1);

@@ -21,7 +21,9 @@ bool printable(const std::string& key) {
 // the other keys that type nothing are ignored: the line cannot be abandoned.
 std::string readTypedLine(TextConsole& console) {
     std::string line;
+    TypingCursor cursor(console);
     for (;;) {
+        cursor.at(console.cursorRow(), console.cursorColumn());
         const std::string key = readKey(console);
         if (key == keys::enter) return line;
         if (key == keys::backspace) {

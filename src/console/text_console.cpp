@@ -3,7 +3,6 @@
 #include <algorithm>
 
 namespace {
-constexpr auto idlePoll = std::chrono::milliseconds(50);
 constexpr auto progressInterval = std::chrono::milliseconds(50);
 }
 
@@ -74,7 +73,7 @@ void TextConsole::setTextWindow(int top, int bottom) {
 void TextConsole::resetTextWindow() { setTextWindow(1, screenRows); }
 
 void TextConsole::present() {
-    terminal_.present(cells_, {row_, std::min(column_, screenColumns)});
+    terminal_.present(cells_, {row_, std::min(column_, screenColumns)}, typingAt_);
     lastPresent_ = std::chrono::steady_clock::now();
 }
 
@@ -82,15 +81,25 @@ void TextConsole::presentProgress() {
     if (std::chrono::steady_clock::now() - lastPresent_ >= progressInterval) present();
 }
 
-std::string TextConsole::pollKey() {
+std::string TextConsole::nextKey(std::chrono::milliseconds timeout) {
     if (!waitingKeys_.empty()) {
         std::string key = std::move(waitingKeys_.front());
         waitingKeys_.pop_front();
         return key;
     }
     present();
-    return terminal_.readKey(idlePoll);
+    return terminal_.readKey(timeout);
 }
+
+std::string TextConsole::pollKey() { return nextKey(Terminal::untilKey); }
+
+std::string TextConsole::keyIfWaiting() { return nextKey(std::chrono::milliseconds(0)); }
+
+void TextConsole::showCursorAt(int row, int column) {
+    typingAt_ = CursorPosition{std::clamp(row, 1, screenRows), std::clamp(column, 1, screenColumns)};
+}
+
+void TextConsole::hideCursor() { typingAt_.reset(); }
 
 void TextConsole::pause(double seconds) {
     if (!waitingKeys_.empty()) return;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,12 @@ public:
     int windowTop() const { return top_; }
     int windowBottom() const { return bottom_; }
 
-    // Returns a waiting key or "" after a short wait that keeps an idle
-    // program from spinning.
+    // Returns the next key, waiting for it without using the processor;
+    // "" only when the wait was broken off (the window was resized, the
+    // program continued after a stop), so a polling loop goes round again.
     std::string pollKey();
+    // Returns a key that is waiting already, or "" at once.
+    std::string keyIfWaiting();
     // Waits the given time or until a key comes; that key stays waiting.
     void pause(double seconds);
     // Shows what is drawn first, so that the tone comes with the screen
@@ -48,10 +52,17 @@ public:
     // move without a frame sent to the terminal for each record.
     void presentProgress();
 
+    // The terminal's cursor is shown at this cell while the program waits
+    // for a key, as long as no hideCursor() follows; it is hidden otherwise.
+    // Only the places where the user types show it (TypingCursor).
+    void showCursorAt(int row, int column);
+    void hideCursor();
+
     const Frame& frame() const { return cells_; }
     const Cell& cell(int row, int column) const { return cells_[cellIndex(row, column)]; }
 
 private:
+    std::string nextKey(std::chrono::milliseconds timeout);
     void newLine();
     void scrollWindow();
     void blankRow(int row);
@@ -66,4 +77,20 @@ private:
     int bottom_ = screenRows;
     std::deque<std::string> waitingKeys_;
     std::chrono::steady_clock::time_point lastPresent_{};
+    std::optional<CursorPosition> typingAt_;
+};
+
+// Shows the terminal's cursor at the place the user types while it lives,
+// and hides it again however the input ends.
+class TypingCursor {
+public:
+    explicit TypingCursor(TextConsole& console) : console_(console) {}
+    ~TypingCursor() { console_.hideCursor(); }
+    TypingCursor(const TypingCursor&) = delete;
+    TypingCursor& operator=(const TypingCursor&) = delete;
+
+    void at(int row, int column) { console_.showCursorAt(row, column); }
+
+private:
+    TextConsole& console_;
 };

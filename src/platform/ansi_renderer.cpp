@@ -62,7 +62,7 @@ const Cell& cellAt(const Frame& frame, int row, int column) { return frame[cellI
 
 }  // namespace
 
-std::string AnsiRenderer::render(const Frame& frame, CursorPosition cursor) {
+std::string AnsiRenderer::render(const Frame& frame, std::optional<CursorPosition> cursor) {
     std::string out;
     const bool everyCell = !sent_;
     if (everyCell) {
@@ -71,13 +71,26 @@ std::string AnsiRenderer::render(const Frame& frame, CursorPosition cursor) {
         row_ = 0;
         column_ = 0;
         colour_.reset();
+        cursorShown_.reset();
+    }
+    // Hidden before drawing, so it does not run across the screen; shown
+    // after it has reached its cell.
+    if (!cursor && cursorShown_ != false) {
+        out += "\x1b[?25l";
+        cursorShown_ = false;
     }
     for (int row = 1; row <= screenRows; ++row)
         for (int column = 1; column <= screenColumns; ++column)
             if (everyCell || cellAt(frame, row, column) != cellAt(*sent_, row, column))
                 drawCell(out, frame, row, column);
     sent_ = frame;
-    moveTo(out, frame, std::clamp(cursor.row, 1, screenRows), std::clamp(cursor.column, 1, screenColumns));
+    if (cursor) {
+        moveTo(out, frame, std::clamp(cursor->row, 1, screenRows), std::clamp(cursor->column, 1, screenColumns));
+        if (cursorShown_ != true) {
+            out += "\x1b[?25h";
+            cursorShown_ = true;
+        }
+    }
     return out;
 }
 

@@ -17,9 +17,10 @@ struct CellColour {
 
 class AnsiRenderer {
 public:
-    // The bytes that show frame with the cursor at the given cell. The first
-    // call, and the first after forget(), repaints the whole screen.
-    std::string render(const Frame& frame, CursorPosition cursor);
+    // The bytes that show frame with the terminal's cursor at the given cell,
+    // or hidden when there is none. The first call, and the first after
+    // forget(), repaints the whole screen.
+    std::string render(const Frame& frame, std::optional<CursorPosition> cursor);
 
     // The terminal no longer shows what was sent (it was resized, or
     // something else was drawn over it): the next render repaints it all.
@@ -37,6 +38,7 @@ private:
     int row_ = 0;
     int column_ = 0;
     std::optional<CellColour> colour_;  // the colour last set; none when unknown
+    std::optional<bool> cursorShown_;   // none when unknown
 };
 
 // The frame's rows from row 1 down to its last row that is not blank, with

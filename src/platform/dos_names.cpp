@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <system_error>
 
 #include "console/codepage.h"
@@ -10,7 +11,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char foldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+// DOS compared file names in upper case, umlauts and accented letters of
+// the code page included.
+char foldCase(char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+    switch (static_cast<unsigned char>(c)) {
+        case 0x84: return '\x8E';  // ä Ä
+        case 0x94: return '\x99';  // ö Ö
+        case 0x81: return '\x9A';  // ü Ü
+        case 0x82: return '\x90';  // é É
+        case 0x86: return '\x8F';  // å Å
+        case 0x87: return '\x80';  // ç Ç
+        case 0x91: return '\x92';  // æ Æ
+        case 0xA4: return '\xA5';  // ñ Ñ
+        default: return c;
+    }
+}
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
@@ -32,21 +48,51 @@ std::vector<std::string> splitComponents(std::string_view dosName) {
     return parts;
 }
 
-// The entry of directory whose name equals component without regard to case;
-// an exact match wins, otherwise the first in name order.
+// The entry of directory whose name equals component (CP437) without regard
+// to case; an exact match wins, otherwise the first in name order. A name
+// that does not exist yet is spelt as the program spells it, in UTF-8.
 fs::path findEntry(const fs::path& directory, const std::string& component) {
+    const std::string diskName = dosNameOnDisk(component);
     std::error_code error;
-    if (fs::exists(directory / component, error)) return directory / component;
+    if (fs::exists(directory / diskName, error)) return directory / diskName;
     std::vector<std::string> candidates;
     for (const auto& entry : fs::directory_iterator(directory, error)) {
         std::string name = entry.path().filename().string();
-        if (sameIgnoringCase(name, component)) candidates.push_back(std::move(name));
+        const std::optional<std::string> dosName = diskNameInDos(name);
+        if (dosName && sameIgnoringCase(*dosName, component)) candidates.push_back(std::move(name));
     }
-    if (candidates.empty()) return directory / component;
+    if (candidates.empty()) return directory / diskName;
     return directory / *std::min_element(candidates.begin(), candidates.end());
 }
 
 }  // namespace
+
+std::string dosNameOnDisk(std::string_view dosName) {
+    std::string diskName;
+    for (char byte : dosName) {
+        if (static_cast<unsigned char>(byte) < 0x80)
+            diskName += byte;
+        else
+            cp437::appendUtf8(diskName, cp437::toUnicode[static_cast<unsigned char>(byte)]);
+    }
+    return diskName;
+}
+
+std::optional<std::string> diskNameInDos(std::string_view diskName) {
+    std::string dosName;
+    for (std::size_t pos = 0; pos < diskName.size();) {
+        const std::optional<char> byte = cp437::fromUnicode(cp437::decodeUtf8(diskName, pos));
+        if (!byte) return std::nullopt;
+        dosName += *byte;
+    }
+    return dosName;
+}
+
+std::string shownDosName(std::string_view diskName) {
+    std::string dosName;
+    for (std::size_t pos = 0; pos < diskName.size();) dosName += cp437::fromUnicode(cp437::decodeUtf8(diskName, pos)).value_or('?');
+    return dosName;
+}
 
 fs::path resolveDosPath(const fs::path& workDir, std::string_view dosName) {
     const bool absolute = !dosName.empty() && (dosName.front() == '/' || dosName.front() == '\\');
@@ -91,7 +137,7 @@ DirectoryListing listDosDirectory(const fs::path& workDir, std::string_view dosP
     if (error) throw FileFailure("Pfad nicht gefunden", listing.directory.string());
     for (const auto& entry : entries) {
         if (!entry.is_regular_file(error)) continue;
-        std::string name = entry.path().filename().string();
+        std::string name = shownDosName(entry.path().filename().string());
         if (matchesDosPattern(name, filePattern)) listing.names.push_back(std::move(name));
     }
     std::sort(listing.names.begin(), listing.names.end());

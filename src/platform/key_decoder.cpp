@@ -1,5 +1,7 @@
 #include "platform/key_decoder.h"
 
+#include <utility>
+
 #include "console/codepage.h"
 #include "platform/keys.h"
 
@@ -96,13 +98,6 @@ Step decodeSs3(std::string_view text) {
     }
 }
 
-Step decodeEscape(std::string_view text) {
-    if (text.size() < 2) return {};
-    if (text[1] == '[') return decodeCsi(text);
-    if (text[1] == 'O') return decodeSs3(text);
-    return {1, keys::escape};  // Esc on its own, or Alt+key: the rest is a key of its own
-}
-
 Step decodeUtf8(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
     const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
@@ -117,6 +112,56 @@ Step decodeUtf8(std::string_view text) {
     if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {1, {}};
     const std::optional<char> dosByte = cp437::fromUnicode(code);
     return {length, dosByte ? std::string(1, *dosByte) : std::string()};
+}
+
+// The extended key of Alt with a typed character: the DOS scan code of its
+// key, by the key's place on the keyboard; "" for none.
+struct AltRow {
+    std::string_view plain;
+    std::string_view shifted;
+    int firstScanCode;
+};
+constexpr AltRow altRows[] = {
+    {"1234567890-=", "!@#$%^&*()_+", 120},  // Alt with the top row has codes of its own
+    {"qwertyuiop[]", "QWERTYUIOP{}", 16},
+    {"asdfghjkl;'`", "ASDFGHJKL:\"~", 30},
+    {"\\zxcvbnm,./", "|ZXCVBNM<>?", 43},
+};
+
+std::string extendedKey(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
+
+std::string altKey(char byte) {
+    for (const AltRow& row : altRows)
+        for (const std::string_view characters : {row.plain, row.shifted})
+            if (const std::size_t place = characters.find(byte); place != std::string_view::npos)
+                return extendedKey(row.firstScanCode + static_cast<int>(place));
+    switch (byte) {
+        case ' ': return extendedKey(57);
+        case '\r':
+        case '\n': return extendedKey(28);
+        case '\t': return extendedKey(165);
+        case '\b':
+        case '\x7f': return extendedKey(14);
+        default: return {};  // Alt with a Ctrl key
+    }
+}
+
+// Esc and the key typed with Alt. Alt+Esc cannot be told from Esc typed
+// twice, so a second Esc starts a key of its own.
+Step decodeAlt(std::string_view text) {
+    if (text[1] == esc) return {1, keys::escape};
+    if (within(text[1], 0x80, 0xFF)) {
+        const Step character = decodeUtf8(text.substr(1));
+        return character.length == 0 ? Step{} : Step{1 + character.length, {}};
+    }
+    return {2, altKey(text[1])};
+}
+
+Step decodeEscape(std::string_view text) {
+    if (text.size() < 2) return {};
+    if (text[1] == '[') return decodeCsi(text);
+    if (text[1] == 'O') return decodeSs3(text);
+    return decodeAlt(text);
 }
 
 Step decodeControl(char byte) {
@@ -155,8 +200,8 @@ std::vector<std::string> KeyDecoder::feed(std::string_view bytes) {
 }
 
 std::vector<std::string> KeyDecoder::timeout() {
-    const bool loneEscape = held_.size() == 1 && held_[0] == esc;
-    held_.clear();
-    if (loneEscape) return {keys::escape};
+    const std::string held = std::exchange(held_, {});
+    if (held == "\x1b") return {keys::escape};
+    if (held == "\x1b[" || held == "\x1bO") return {altKey(held[1])};
     return {};
 }

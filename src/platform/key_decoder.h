@@ -7,12 +7,15 @@
 //
 // Modifiers: a key with Shift counts as the plain key (the DOS keyboard gave
 // Shift+Up and Shift+Del the plain scan codes); with Ctrl, Alt or Meta it is
-// swallowed, as the program knows no such keys. Alt plus a character comes as
-// Esc followed by that character.
+// swallowed, as the program knows no such keys. Alt plus a character comes
+// as Esc followed by that character, in one read or within the escape wait:
+// it is the extended key DOS gave for it (Alt+A is "\0" and 30), which the
+// screens ignore; Alt with a character beyond ASCII is swallowed.
 //
 // A lone Esc cannot be told from the start of a sequence until a moment has
 // passed without more bytes: feed() holds it back, and the caller calls
-// timeout() when about escTimeout has passed since the last byte.
+// timeout() when escTimeout has passed since the last byte. The wait is long
+// enough for the rest of a sequence to arrive over a slow ssh link.
 
 #include <chrono>
 #include <string>
@@ -21,13 +24,14 @@
 
 class KeyDecoder {
 public:
-    static constexpr std::chrono::milliseconds escTimeout{25};
+    static constexpr std::chrono::milliseconds escTimeout{100};
 
     // The keys that the bytes complete, in order; bytes that may begin a
     // longer sequence are held back.
     std::vector<std::string> feed(std::string_view bytes);
-    // No more bytes came: a held-back lone Esc is the Esc key; an unfinished
-    // sequence or character is dropped.
+    // No more bytes came: a held-back lone Esc is the Esc key, Esc and "["
+    // or "O" alone are Alt+[ and Alt+O; an unfinished sequence or character
+    // is dropped.
     std::vector<std::string> timeout();
     // Whether bytes are held back waiting for more (or for timeout()).
     bool waiting() const { return !held_.empty(); }

@@ -10,9 +10,10 @@ void ScriptTerminal::idle() { script_.push_back({}); }
 
 void ScriptTerminal::check(std::function<void()> inspect) { script_.push_back({{}, std::move(inspect)}); }
 
-void ScriptTerminal::present(const Frame& frame, CursorPosition cursor) {
+void ScriptTerminal::present(const Frame& frame, CursorPosition cursor, std::optional<CursorPosition> typingAt) {
     lastFrame_ = frame;
     lastCursor_ = cursor;
+    shownCursor_ = typingAt;
     ++presents_;
 }
 

@@ -30,13 +30,15 @@ public:
     // the screen it waits on as lastFrame().
     void check(std::function<void()> inspect);
 
-    void present(const Frame& frame, CursorPosition cursor) override;
+    void present(const Frame& frame, CursorPosition cursor, std::optional<CursorPosition> typingAt) override;
     std::string readKey(std::chrono::milliseconds timeout) override;
     void beep(int hertz, int milliseconds) override;
 
     bool scriptDone() const { return script_.empty(); }
     const Frame& lastFrame() const { return lastFrame_; }
     CursorPosition lastCursor() const { return lastCursor_; }
+    // Where the last frame showed the terminal's cursor; none: hidden.
+    std::optional<CursorPosition> shownCursor() const { return shownCursor_; }
     int beeps() const { return static_cast<int>(tones_.size()); }
     // Every beep asked for, with its pitch and length, in order.
     const std::vector<Tone>& tones() const { return tones_; }
@@ -54,6 +56,7 @@ private:
     std::deque<Step> script_;
     Frame lastFrame_{};
     CursorPosition lastCursor_{};
+    std::optional<CursorPosition> shownCursor_;
     int emptyReads_ = 0;
     std::vector<Tone> tones_;
     int presents_ = 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 inline constexpr int screenRows = 25;
@@ -34,9 +35,16 @@ struct CursorPosition {
 
 class Terminal {
 public:
+    // readKey waits this long only for a key: it returns "" only when
+    // something else needs the program (the window was resized, the program
+    // was continued after a stop).
+    static constexpr std::chrono::milliseconds untilKey = std::chrono::milliseconds::max();
+
     virtual ~Terminal() = default;
-    // Shows the frame with the cursor at the given cell.
-    virtual void present(const Frame& frame, CursorPosition cursor) = 0;
+    // Shows the frame. cursor is where the program writes next; the
+    // terminal's own cursor is shown at typingAt, the cell where the user
+    // types, and hidden when there is none.
+    virtual void present(const Frame& frame, CursorPosition cursor, std::optional<CursorPosition> typingAt) = 0;
     // Waits at most timeout for a key; "" when none came. A key is one
     // character (Enter 13, Tab 9, Backspace 8, Esc 27, printable CP437) or
     // "\0" followed by the scan code (F1 59, up 72, down 80, Del 83).

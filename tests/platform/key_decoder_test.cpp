@@ -121,9 +121,86 @@ TEST(KeyDecoder, PlainAndControlKeys) {
         {"a Z~1", {"a", " ", "Z", "~", "1"}},
         {"\x01\x03\x04\x1a\x1c\x00", none},  // other Ctrl keys, Ctrl-C among them
         {std::string("\0", 1), none},
-        {"\x1by", {keys::escape, "y"}},  // Alt+y: Esc, then y
         {"\x1b\x1b[A", {keys::escape, keys::up}},
     });
+}
+
+std::string alt(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
+
+// Alt+key is the extended key DOS gave for it, by the key's place; the
+// screens ignore those, so Alt+E no longer ends the program as Esc, E did.
+TEST(KeyDecoder, AltWithAKeyIsAnExtendedKey) {
+    expectDecodes({
+        {"\x1b" "a", {alt(30)}},
+        {"\x1b" "A", {alt(30)}},  // with Shift the same key
+        {"\x1b" "e", {alt(18)}},
+        {"\x1b" "q", {alt(16)}},
+        {"\x1b" "]", {alt(27)}},
+        {"\x1b" "l", {alt(38)}},
+        {"\x1b" "`", {alt(41)}},
+        {"\x1b" "~", {alt(41)}},
+        {"\x1b" "\\", {alt(43)}},
+        {"\x1b" "z", {alt(44)}},
+        {"\x1b" "/", {alt(53)}},
+        {"\x1b" "?", {alt(53)}},
+        {"\x1b" "1", {alt(120)}},
+        {"\x1b" "!", {alt(120)}},
+        {"\x1b" "0", {alt(129)}},
+        {"\x1b" "-", {alt(130)}},
+        {"\x1b" "=", {alt(131)}},
+        {"\x1b" " ", {alt(57)}},
+        {"\x1b" "\r", {alt(28)}},
+        {"\x1b" "\t", {alt(165)}},
+        {"\x1b" "\x7f", {alt(14)}},
+        {"\x1b" "\x01", none},  // Ctrl+Alt+A
+        {"\x1b" "ä", none},  // no DOS key to give
+        {"\x1b" "\xC3", none},  // and broken UTF-8 is dropped with its Esc
+    });
+}
+
+TEST(KeyDecoder, NoAltKeyIsOneTheScreensActOn) {
+    for (int byte = 0x20; byte < 0x7F; ++byte) {
+        KeyDecoder decoder;
+        Keys decoded = decoder.feed(std::string{'\x1b', static_cast<char>(byte)});
+        if (decoder.waiting()) decoded = decoder.timeout();  // Alt+O and Alt+[ begin sequences
+        ASSERT_EQ(decoded.size(), 1u) << byte;
+        EXPECT_TRUE(keys::isExtended(decoded[0])) << byte;
+        for (const std::string& used : {keys::f1, keys::up, keys::down, keys::del}) EXPECT_NE(decoded[0], used) << byte;
+    }
+}
+
+// Bytes as separate reads; "" is the escape wait running out before the
+// next read. A sequence whose rest comes within the wait is the sequence;
+// one cut by the wait is not.
+TEST(KeyDecoder, SplitReadsAndTheEscapeWait) {
+    struct SplitCase {
+        std::vector<std::string> reads;
+        Keys keys;
+    };
+    const SplitCase cases[] = {
+        {{"\x1b", "[A"}, {keys::up}},
+        {{"\x1b", "[", "3", "~"}, {keys::del}},
+        {{"\x1b", "OP"}, {keys::f1}},
+        {{"\x1b[1", ";5", "A"}, none},
+        {{"\x1b", "", "[A"}, {keys::escape, "[", "A"}},
+        {{"\x1b", "e"}, {alt(18)}},  // Alt+E from a terminal that sends it in two reads
+        {{"\x1b", "", "e"}, {keys::escape, "e"}},  // Esc, then E typed after the wait
+        {{"\x1b", ""}, {keys::escape}},
+        {{"\x1b[", ""}, {alt(26)}},
+        {{"\x1bO", ""}, {alt(24)}},
+        {{"\x1b[1;", ""}, none},
+        {{"\x1b", "\x1b", ""}, {keys::escape, keys::escape}},
+        {{"\xC3", "\xA4"}, {"\x84"}},
+        {{"\xC3", "", "\xA4"}, none},
+    };
+    for (const SplitCase& split : cases) {
+        KeyDecoder decoder;
+        Keys decoded;
+        for (const std::string& read : split.reads)
+            for (std::string& key : read.empty() ? decoder.timeout() : decoder.feed(read)) decoded.push_back(std::move(key));
+        EXPECT_EQ(decoded, split.keys) << ::testing::PrintToString(split.reads);
+        EXPECT_FALSE(decoder.waiting()) << ::testing::PrintToString(split.reads);
+    }
 }
 
 TEST(KeyDecoder, TypedUtf8BecomesCp437) {

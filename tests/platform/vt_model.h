@@ -37,6 +37,7 @@ public:
     const VtCell& cell(int row, int column) const { return cells_[cellIndex(row, column)]; }
     CursorPosition cursor() const { return {row_, column_}; }
     bool wrapPending() const { return wrapPending_; }
+    bool cursorShown() const { return cursorShown_; }
     const std::vector<std::string>& errors() const { return errors_; }
 
 private:
@@ -49,6 +50,8 @@ private:
         }
         std::vector<int> parameters{-1};
         std::size_t end = pos + 2;
+        const bool privateMode = end < bytes.size() && bytes[end] == '?';
+        if (privateMode) ++end;
         for (; end < bytes.size(); ++end) {
             const char c = bytes[end];
             if (c == ';')
@@ -62,7 +65,10 @@ private:
             error("unfinished CSI");
             return end;
         }
-        command(bytes[end], parameters);
+        if (privateMode)
+            mode(bytes[end], parameters);
+        else
+            command(bytes[end], parameters);
         return end + 1;
     }
 
@@ -92,6 +98,14 @@ private:
                 break;
             default: error(std::string("CSI final ") + final);
         }
+    }
+
+    // Only the cursor's visibility (DECTCEM).
+    void mode(char final, const std::vector<int>& parameters) {
+        if (parameters.size() != 1 || parameters[0] != 25 || (final != 'h' && final != 'l'))
+            error(std::string("private mode ") + std::to_string(parameters[0]) + final);
+        else
+            cursorShown_ = final == 'h';
     }
 
     void attribute(int parameter) {
@@ -148,6 +162,7 @@ private:
     int row_ = 1;
     int column_ = 1;
     bool wrapPending_ = false;
+    bool cursorShown_ = true;  // as a terminal starts
     int foreground_ = -1;
     int background_ = -1;
     bool blink_ = false;

@@ -98,3 +98,87 @@ check_terminal_sane() {
     screen | has_word icanon || fail "icanon is off in the shell"
     screen | has_word echo || fail "echo is off in the shell"
 }
+
+# ---- Whole screens, for the acceptance walk ----
+lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# The pane's 25 rows, trailing blanks removed.
+pane_rows() { tm capture-pane -p -N -t "$pane" | sed 's/ *$//'; }
+# One letter per cell for its colours (see pane_colours.pl), trailing blanks removed.
+pane_colour_rows() { tm capture-pane -e -p -N -t "$pane" | perl "$lib_dir/pane_colours.pl" | sed 's/ *$//'; }
+
+# cells COUNT LETTER ...: the letters, each repeated COUNT times.
+cells() {
+    local out=""
+    while [ $# -ge 2 ]; do
+        out+=$(printf "%$1s" "" | tr ' ' "$2")
+        shift 2
+    done
+    printf '%s' "$out"
+}
+
+# retry_until_same DESCRIPTION EXPECTED COMMAND: the command's output is
+# EXPECTED within 10 seconds (a blinking prompt, a screen still being
+# drawn); otherwise the difference is shown.
+retry_until_same() {
+    local description=$1 expected=$2 tries
+    shift 2
+    for ((tries = 0; tries < 200; tries++)); do
+        [ "$("$@")" = "$expected" ] && return 0
+        sleep 0.05
+    done
+    echo "---- expected (<) and shown (>):" >&2
+    diff <(printf '%s\n' "$expected") <("$@") >&2
+    fail "$description"
+}
+
+# expect_rows DESCRIPTION <<ROWS: the pane shows these 25 rows (trailing
+# blanks do not count).
+expect_rows() {
+    local expected
+    expected=$(sed 's/ *$//')
+    retry_until_same "$1: the rows differ" "$expected" pane_rows
+}
+
+# expect_colours DESCRIPTION <<LINES: each line "ROW|MAP" gives a row's
+# colour letters (see pane_colours.pl); rows not given are not compared.
+expect_colours() {
+    local description=$1 row map rows=() maps=""
+    while IFS='|' read -r row map; do
+        [ -n "$row" ] || continue
+        rows+=("$row")
+        maps+="${map%"${map##*[! ]}"}"$'\n'
+    done
+    colour_rows_of() { local r all; all=$(pane_colour_rows); for r in "${rows[@]}"; do sed -n "${r}p" <<<"$all"; done; }
+    retry_until_same "$description: the colours of rows ${rows[*]} differ" "${maps%$'\n'}" colour_rows_of
+}
+
+# expect_cursor ROW COLUMN, or expect_cursor hidden: where the pane shows
+# the cursor (rows and columns from 1).
+expect_cursor() {
+    local expected="0"
+    [ "$1" = hidden ] || expected="1 $1 $2"
+    cursor_state() {
+        local flag row column
+        read -r flag row column < <(pane_format '#{cursor_flag} #{cursor_y} #{cursor_x}')
+        if [ "$flag" = 1 ]; then echo "1 $((row + 1)) $((column + 1))"; else echo 0; fi
+    }
+    retry_until_same "the cursor is not at $*" "$expected" cursor_state
+}
+
+# expect_same_file EXPECTED ACTUAL: byte for byte.
+expect_same_file() {
+    cmp -s "$1" "$2" || fail "$(basename "$2") differs from $(basename "$1"): $(cmp "$1" "$2" 2>&1 | head -1)"
+}
+
+# Keys as a terminal (xterm) sends them.
+send_bytes() { tm send-keys -t "$pane" -H "$@"; }
+key_enter() { send_bytes 0d; }
+key_escape() { send_bytes 1b; }
+key_tab() { send_bytes 09; }
+key_backspace() { send_bytes 7f; }
+key_f1() { send_bytes 1b 4f 50; }
+key_up() { send_bytes 1b 5b 41; }
+key_down() { send_bytes 1b 5b 42; }
+key_del() { send_bytes 1b 5b 33 7e; }
+type_text() { tm send-keys -t "$pane" -l -- "$1"; }  # umlauts go out as UTF-8
