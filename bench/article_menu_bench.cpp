@@ -35,8 +35,8 @@ namespace {
 class CountingTerminal : public Terminal {
 public:
     explicit CountingTerminal(std::string keys) : keys_(std::move(keys)) {}
-    void present(const Frame& frame, CursorPosition cursor) override {
-        bytes += renderer_.render(frame, cursor).size();
+    void present(const Frame& frame, CursorPosition, std::optional<CursorPosition> typingAt) override {
+        bytes += renderer_.render(frame, typingAt).size();
         ++presents;
     }
     std::string readKey(std::chrono::milliseconds) override {
@@ -121,7 +121,7 @@ Draw drawOnce(const fs::path& workDir) {
     draw.bytes = terminal.bytes - bytesBefore;
     draw.presents = terminal.presents - presentsBefore;
     AnsiRenderer fresh;
-    draw.frameBytes = fresh.render(program.console.frame(), {1, 1}).size();
+    draw.frameBytes = fresh.render(program.console.frame(), std::nullopt).size();
     return draw;
 }
 

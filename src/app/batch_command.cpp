@@ -8,7 +8,9 @@ namespace {
 
 constexpr std::size_t partListNameLength = 8;
 
-BatchParse refused(std::string why) { return {std::nullopt, std::move(why)}; }
+BatchParse refused(std::string_view why, std::string argument = {}) {
+    return {std::nullopt, std::string(why), std::move(argument)};
+}
 
 // An option's value: "--faktor 3" or "--faktor=3" ("-C DIR" or "-CDIR").
 struct OptionValue {
@@ -27,18 +29,19 @@ OptionValue optionValue(const std::vector<std::string>& arguments, std::size_t& 
     return {};
 }
 
-// The part list's name as the screen takes it: the name typed at " Quell-Datei -> ".
-// ".txt" may be given too.
-std::optional<std::string> partListName(const std::string& given, std::string& why) {
+// The part list's name as the screen takes it: the name typed at
+// " Quell-Datei -> ", which may be given with ".txt". The refusal, if any,
+// goes to why.
+std::optional<std::string> partListName(const std::string& given, std::string_view& why) {
     std::string name = given;
     if (upperCase(rightText(name, 4)) == ".TXT") name.resize(name.size() - 4);
     const std::optional<std::string> dosName = cp437::fromUtf8(name);
     if (!dosName) {
-        why = "Der Name der Stückliste hat Zeichen, die es im DOS-Zeichensatz nicht gibt: " + given;
+        why = "Der Name der Stückliste hat Zeichen, die es im DOS-Zeichensatz nicht gibt: "_dos;
         return std::nullopt;
     }
     if (trimBlanks(*dosName).empty() || dosName->size() > partListNameLength) {
-        why = "Der Name der Stückliste hat 1 bis 8 Zeichen (ohne .txt): " + given;
+        why = "Der Name der Stückliste hat 1 bis 8 Zeichen (ohne .txt): "_dos;
         return std::nullopt;
     }
     return dosName;
@@ -57,12 +60,12 @@ BatchParse parseBatchCommand(const std::vector<std::string>& arguments) {
         const std::string& argument = arguments[next];
         if (argument == "--help" || argument == "-h") {
             command.help = true;
-            return {command, {}};
+            return {command, {}, {}};
         }
         if (const OptionValue factor = optionValue(arguments, next, "--faktor", "--faktor="); factor.matched) {
             if (!factor.value) return refused("Die Option --faktor braucht eine Zahl.");
             const std::optional<float> number = readNumberAnswer(*factor.value);
-            if (!number) return refused("Der Bestell-Faktor ist keine Zahl: " + *factor.value);
+            if (!number) return refused("Der Bestell-Faktor ist keine Zahl: ", *factor.value);
             command.orderFactor = *number == 0 ? 1 : *number;
         } else if (const OptionValue values = optionValue(arguments, next, "--werte", "--werte="); values.matched) {
             if (!values.value || values.value->empty()) return refused("Die Option --werte braucht eine Datei.");
@@ -73,22 +76,23 @@ BatchParse parseBatchCommand(const std::vector<std::string>& arguments) {
         } else if (argument == "--probe" && command.kind == BatchCommand::Kind::Book) {
             command.probe = true;
         } else if (argument.size() > 1 && argument[0] == '-') {
-            return refused("Unbekannte Option für " + word + ": " + argument);
+            return refused(std::string("Unbekannte Option für "_dos) + word + ": ", argument);
         } else {
             names.push_back(argument);
         }
     }
-    if (names.empty()) return refused(word + ": der Name der Stückliste fehlt.");
-    if (names.size() > 1) return refused(word + ": nur eine Stückliste je Aufruf, nicht auch " + names[1]);
-    std::string why;
+    if (names.empty()) return refused(word + std::string(": der Name der Stückliste fehlt."_dos));
+    if (names.size() > 1) return refused(word + std::string(": nur eine Stückliste je Aufruf, nicht auch "_dos), names[1]);
+    std::string_view why;
     const std::optional<std::string> name = partListName(names[0], why);
-    if (!name) return refused(why);
+    if (!name) return refused(why, names[0]);
     command.partList = *name;
-    return {command, {}};
+    return {command, {}, {}};
 }
 
 std::string batchUsageText() {
-    return "Aufruf: stueckliste liste NAME [--faktor F] [--werte DATEI] [-C VERZEICHNIS]\n"
+    return std::string(
+        "Aufruf: stueckliste liste NAME [--faktor F] [--werte DATEI] [-C VERZEICHNIS]\n"
            "        stueckliste abbuchen NAME [--faktor F] [--werte DATEI] [-C VERZEICHNIS] [--probe]\n"
            "\n"
            "liste     schreibt die Listen der Stückliste NAME (Quellenpfad aus StPL32.txt)\n"
@@ -102,5 +106,5 @@ std::string batchUsageText() {
            "  -C VERZEICHNIS  im VERZEICHNIS arbeiten (Einstellungen, Artikel-Datei, Journal)\n"
            "  --probe         nur zeigen, was abgebucht würde; nichts schreiben\n"
            "\n"
-           "Rückgabewert: 0 fertig, 1 Dateifehler, 2 falscher Aufruf.\n";
+           "Rückgabewert: 0 fertig, 1 Dateifehler, 2 falscher Aufruf.\n"_dos);
 }

@@ -22,13 +22,15 @@ struct BatchCommand {
 // Whether the first operand of the command line names a batch command.
 bool isBatchCommand(const std::string& word);
 
-// The command's arguments from its word on. refusal (UTF-8) says why a bad
-// line is refused: a usage error.
+// The command's arguments from its word on. A bad line is refused (a usage
+// error): refusal says why (CP437), refusedArgument is the argument it
+// names, as given.
 struct BatchParse {
     std::optional<BatchCommand> command;
     std::string refusal;
+    std::string refusedArgument;
 };
 BatchParse parseBatchCommand(const std::vector<std::string>& arguments);
 
-// The usage of the batch commands (UTF-8, ending in a line break).
+// The usage of the batch commands (CP437, ending in a line break).
 std::string batchUsageText();

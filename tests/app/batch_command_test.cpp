@@ -51,29 +51,30 @@ TEST(BatchCommandTest, Refused) {
     struct Case {
         std::vector<std::string> arguments;
         std::string refusal;
+        std::string argument;
     };
     const Case cases[] = {
-        {{"liste"}, "liste: der Name der Stückliste fehlt."},
-        {{"liste", "A", "B"}, "liste: nur eine Stückliste je Aufruf, nicht auch B"},
-        {{"liste", "A", "--faktor"}, "Die Option --faktor braucht eine Zahl."},
-        {{"liste", "A", "--faktor", "drei"}, "Der Bestell-Faktor ist keine Zahl: drei"},
-        {{"liste", "A", "--faktor", "2,5"}, "Der Bestell-Faktor ist keine Zahl: 2,5"},
-        {{"liste", "A", "--faktor=3x"}, "Der Bestell-Faktor ist keine Zahl: 3x"},
-        {{"liste", "A", "--faktor", "1e99"}, "Der Bestell-Faktor ist keine Zahl: 1e99"},
-        {{"liste", "A", "--werte"}, "Die Option --werte braucht eine Datei."},
-        {{"abbuchen", "A", "-C"}, "Die Option -C braucht ein Verzeichnis."},
-        {{"liste", "A", "--probe"}, "Unbekannte Option für liste: --probe"},
-        {{"abbuchen", "-x", "A"}, "Unbekannte Option für abbuchen: -x"},
-        {{"liste", "NEUNZEICH"}, "Der Name der Stückliste hat 1 bis 8 Zeichen (ohne .txt): NEUNZEICH"},
-        {{"liste", "NEUNZEICH.txt"}, "Der Name der Stückliste hat 1 bis 8 Zeichen (ohne .txt): NEUNZEICH.txt"},
-        {{"liste", ".txt"}, "Der Name der Stückliste hat 1 bis 8 Zeichen (ohne .txt): .txt"},
-        {{"liste", "A\u20AC"}, "Der Name der Stückliste hat Zeichen, die es im DOS-Zeichensatz nicht gibt: A\u20AC"},
+        {{"liste"}, "liste: der Name der Stückliste fehlt.", ""},
+        {{"liste", "A", "B"}, "liste: nur eine Stückliste je Aufruf, nicht auch ", "B"},
+        {{"liste", "A", "--faktor"}, "Die Option --faktor braucht eine Zahl.", ""},
+        {{"liste", "A", "--faktor", "drei"}, "Der Bestell-Faktor ist keine Zahl: ", "drei"},
+        {{"liste", "A", "--faktor", "2,5"}, "Der Bestell-Faktor ist keine Zahl: ", "2,5"},
+        {{"liste", "A", "--faktor=3x"}, "Der Bestell-Faktor ist keine Zahl: ", "3x"},
+        {{"liste", "A", "--faktor", "1e99"}, "Der Bestell-Faktor ist keine Zahl: ", "1e99"},
+        {{"liste", "A", "--werte"}, "Die Option --werte braucht eine Datei.", ""},
+        {{"abbuchen", "A", "-C"}, "Die Option -C braucht ein Verzeichnis.", ""},
+        {{"liste", "A", "--probe"}, "Unbekannte Option für liste: ", "--probe"},
+        {{"abbuchen", "-x", "A"}, "Unbekannte Option für abbuchen: ", "-x"},
+        {{"liste", "NEUNZEICH.txt"}, "Der Name der Stückliste hat 1 bis 8 Zeichen (ohne .txt): ", "NEUNZEICH.txt"},
+        {{"liste", ".txt"}, "Der Name der Stückliste hat 1 bis 8 Zeichen (ohne .txt): ", ".txt"},
+        {{"liste", "A\u20AC"}, "Der Name der Stückliste hat Zeichen, die es im DOS-Zeichensatz nicht gibt: ", "A\u20AC"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refusal);
         const BatchParse parse = parseBatchCommand(c.arguments);
         EXPECT_FALSE(parse.command);
-        EXPECT_EQ(parse.refusal, c.refusal);
+        EXPECT_EQ(cp437::toUtf8(parse.refusal), c.refusal);
+        EXPECT_EQ(parse.refusedArgument, c.argument);
     }
 }
 
