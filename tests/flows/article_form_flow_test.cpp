@@ -121,7 +121,8 @@ TEST(ArticleForm, ProposesOneMoreThanTheLastArticleNumber) {
     const std::pair<std::string, std::string> cases[] = {
         {"0815", "816"}, {"A12", "1"}, {"9999999", "1E+07"}, {"816", "817"}, {"-3.5", "-2.5"},
     };
-    for (const auto& [last, proposal] : cases) {
+    for (const auto& [last, proposalText] : cases) {
+        const std::string& proposal = proposalText;  // captured below, which a structured binding cannot be
         SCOPED_TRACE("last number \"" + last + "\"");
         ArticleFlow flow;
         // The first record already has the number proposed: numbers are not checked.
@@ -403,9 +404,10 @@ TEST(ArticleForm, NewArticleStartsFromTheLastRecordStepByStep) {
         {"   Preis des 3. Lieferanten   .25", "\r"},
     };
     int step = 0;
-    for (const auto& [status, key] : steps) {
+    for (const auto& [statusText, key] : steps) {
         ++step;
-        flow.check([&flow, &status, step] {
+        const std::string_view status = statusText;  // captured below, which a structured binding cannot be
+        flow.check([&flow, status, step] {
             EXPECT_EQ(flow.status(), status) << "step " << step;
             EXPECT_EQ(runColour(flow.shown(), 25, 1, 80), "7/1") << "step " << step;
         });
