@@ -90,21 +90,17 @@ BatchParse parseBatchCommand(const std::vector<std::string>& arguments) {
     return {command, {}, {}};
 }
 
-std::string batchUsageText() {
+std::string batchHelpText() {
     return std::string(
-        "Aufruf: stueckliste liste NAME [--faktor F] [--werte DATEI] [-C VERZEICHNIS]\n"
-           "        stueckliste abbuchen NAME [--faktor F] [--werte DATEI] [-C VERZEICHNIS] [--probe]\n"
-           "\n"
-           "liste     schreibt die Listen der Stückliste NAME (Quellenpfad aus StPL32.txt)\n"
-           "          ohne Bildschirm: NAME_1.TXT, NAME_2.TXT, NAME_3.TXT und die\n"
-           "          Fehlteilliste NAME_4.TXT; es wird nichts gefragt.\n"
-           "abbuchen  bucht die Bauteile der Stückliste NAME aus dem Lager (StArti32.txt) ab\n"
-           "          und schreibt jede Änderung ins Journal StJourn.txt.\n"
-           "\n"
-           "  --faktor F      Bestell-Faktor (Anzahl Platinen), sonst 1\n"
-           "  --werte DATEI   Werte für Bauteile ohne Value, eine Zeile BAUTEIL=WERT je Bauteil\n"
-           "  -C VERZEICHNIS  im VERZEICHNIS arbeiten (Einstellungen, Artikel-Datei, Journal)\n"
-           "  --probe         nur zeigen, was abgebucht würde; nichts schreiben\n"
-           "\n"
-           "Rückgabewert: 0 fertig, 1 Dateifehler, 2 falscher Aufruf.\n"_dos);
+        "Befehle ohne Bildschirm, die nichts fragen (etwa aus make):\n"
+        "  liste NAME      schreibt die Listen der Bauteil-Liste NAME aus dem Quellenpfad\n"
+        "                  (StPL32.txt): NAME_1.TXT bis NAME_3.TXT wie Stückliste(n)\n"
+        "                  erstellen und die Fehlteilliste NAME_4.TXT\n"
+        "  abbuchen NAME   bucht die Bauteile von NAME aus dem Lager (StArti32.txt) ab,\n"
+        "                  jede Buchung auch ins Journal StJourn.txt\n"
+        "  --faktor F      Bestell-Faktor, die Anzahl der Platinen (sonst 1)\n"
+        "  --werte DATEI   Werte für Bauteile ohne Value: je Zeile BAUTEIL=WERT\n"
+        "  --probe         (abbuchen) nur zeigen, was abgebucht würde\n"
+        "Rückgabewert: 0 fertig, 1 Dateifehler (Grund auf der Fehlerausgabe),\n"
+        "2 falscher Aufruf.\n"_dos);
 }

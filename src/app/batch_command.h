@@ -32,5 +32,6 @@ struct BatchParse {
 };
 BatchParse parseBatchCommand(const std::vector<std::string>& arguments);
 
-// The usage of the batch commands (CP437, ending in a line break).
-std::string batchUsageText();
+// What the batch commands do and their options (CP437, ending in a line
+// break), for --help.
+std::string batchHelpText();

@@ -14,7 +14,7 @@
 #include <vector>
 
 // A line of the file that is no "PART=VALUE" line: the German reason with
-// the file's name and the line's number, in UTF-8 for the terminal.
+// the file's name and the line's number, in UTF-8 for the shell.
 struct ValuesFileError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };

@@ -50,7 +50,7 @@ std::vector<BookedArticle> bookPlan(const std::filesystem::path& workDir, const 
         stampEntry(entry, clock);
         appendEntry(journal, entry);
         writeArticle(file, booking.recordNumber, record);
-        booked.push_back({booking.recordNumber, trimBlanks(record.articleNumber, Trim::Right), oldQuantity, record.quantity});
+        booked.push_back({&booking, booking.recordNumber, trimBlanks(record.articleNumber, Trim::Right), oldQuantity, record.quantity});
     }
     return booked;
 }

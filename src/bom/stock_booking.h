@@ -29,6 +29,7 @@ struct BookingPlan {
 BookingPlan planBooking(const std::vector<RunGroup>& groups, float orderFactor);
 
 struct BookedArticle {
+    const ArticleBooking* booking = nullptr;  // its entry in the plan
     int recordNumber = 0;
     std::string articleNumber;  // without trailing blanks
     float oldQuantity = 0;
