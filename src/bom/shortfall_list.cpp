@@ -17,6 +17,9 @@ constexpr std::size_t namesWidth = 29;
 // up to it. An item that overflows its column (a number too wide for its
 // mask) pushes the rest of the line to the right instead of losing a digit.
 struct Line {
+    Line() { text.reserve(84); }
+    explicit Line(std::string_view start) : Line() { text = start; }
+
     std::string text;
     Line& at(int column, std::string_view item) {
         const auto start = static_cast<std::size_t>(column - 1);
@@ -71,14 +74,14 @@ Line columnTitles(Section section) {
 // in its rule and the column titles of the section being written.
 void writeHeader(ListState& list) {
     ++list.page;
-    put(list, {std::string(80, '-')});
+    put(list, Line(std::string(80, '-')));
     put(list, Line().at(8, cut(list.inputs.reportHeader, 70)));
     put(list, Line().at(8, "Info -> " + list.inputs.exportLine));
     std::string rule = std::string("---- Fehlteilliste für"_dos) + formatNumber(list.inputs.orderFactor) + std::string(" Stück "_dos);
     if (rule.size() < 65) rule.resize(65, '-');
     put(list, Line().at(1, rule).at(68, "Seite " + formatNumber(static_cast<float>(list.page)) + " ").at(78, "---"));
     put(list, columnTitles(list.section));
-    put(list, {});
+    put(list, Line());
     list.lineCount = 6;
 }
 
@@ -86,7 +89,7 @@ void writeHeader(ListState& list) {
 // one entry stay together. True when a page was begun.
 bool beginEntry(ListState& list) {
     if (static_cast<float>(list.lineCount) < list.inputs.linesPerPage) return false;
-    put(list, {"\f"});
+    put(list, Line("\f"));
     writeHeader(list);
     return true;
 }
@@ -171,12 +174,12 @@ std::vector<Line> nameLines(const std::vector<std::string>& names) {
     std::string current;
     for (const std::string& name : names) {
         if (!current.empty() && current.size() + 1 + name.size() > namesWidth) {
-            lines.push_back({current});
+            lines.emplace_back(current);
             current.clear();
         }
         current += (current.empty() ? "" : " ") + name;
     }
-    lines.push_back({current});
+    lines.emplace_back(current);
     return lines;
 }
 
@@ -206,6 +209,7 @@ void writePartsWithoutArticle(ListState& list, const std::vector<RunGroup>& grou
 
 std::string shortfallListText(const ShortfallInputs& inputs, const std::vector<RunGroup>& groups) {
     ListState list{inputs, {}, 0, 0, Section::articles};
+    list.text.reserve(1024 + 84 * groups.size());
     writeHeader(list);
     const std::vector<Shortage> shortages = findShortages(groups, inputs.orderFactor);
     float total = 0;
@@ -213,7 +217,7 @@ std::string shortfallListText(const ShortfallInputs& inputs, const std::vector<R
     put(list, Line().at(1, "Gesamt").at(73, total, "#####.##"));
     ++list.lineCount;
     writePartsWithoutArticle(list, groups);
-    put(list, {"\f"});
+    put(list, Line("\f"));
     for (char& c : list.text) c = mappedByte(dosToWindows, c);
     return std::move(list.text);
 }

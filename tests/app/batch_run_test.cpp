@@ -171,7 +171,8 @@ TEST_P(BatchRunTest, WritesWhatTheScreensRunWrites) {
     }
     EXPECT_EQ(batchDir.read("StPL32.txt"), screenDir.read("StPL32.txt"));
     EXPECT_EQ(batchDir.read("StArti32.txt"), screenDir.read("StArti32.txt"));
-    EXPECT_EQ(std::count(out.str().begin(), out.str().end(), '\n'), 4);
+    const std::string printed = out.str();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 4) << printed;
     EXPECT_TRUE(err.str().empty()) << err.str();
 }
 
