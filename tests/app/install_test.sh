@@ -32,5 +32,14 @@ if command -v man >/dev/null; then
         grep -q "^$heading" "$prefix/man.out" || fail "the page has no $heading"
     done
     grep -q "Hauptmenü" "$prefix/man.out" || fail "the page's umlauts are broken"
+    # Every screen has its keys, and every file the program reads or writes is named.
+    for screen in "Hauptmenü" "Programm Einstellungen" "Stückliste erstellen" "Artikel-Menü" \
+        "Artikel aufnehmen / ändern" "Artikel suchen" "Zu- und Abgang" "Druckdateien"; do
+        grep -qx "   $screen" "$prefix/man.out" || fail "the page has no section on the keys of $screen"
+    done
+    for file in StPL32.txt StArti32.txt Ansi.TXT ArtiDru1.txt ArtiDru2.txt ArtiDru3.txt ARTIKEL3.DAT \
+        Artikel3.sor Ar3-MMSS.dat name_1.TXT; do
+        grep -qx "       .*$file.*" "$prefix/man.out" || fail "the page does not name $file"
+    done
 fi
 echo PASS

@@ -44,12 +44,9 @@ date_written=$(change_date)
     fail "record 1 holds the change date '$date_written', not today's $after"
 [ "$(stat -c %s "$work/StArti32.txt")" = 516 ] || fail "the article file changed its length"
 
-press Escape
-# The article menu, or the main menu for as long as the article menu hands
-# straight back to it.
-on_a_menu() { shows "H A U P T - M E N Ü" || shows "ugang-Abgang"; }
-wait_until "a menu" on_a_menu
-shows "H A U P T - M E N Ü" || press h
+press Escape  # the stock movement ends in the article menu
+wait_for "ugang-Abgang"
+press h
 wait_for "H A U P T - M E N Ü"
 press e
 wait_program_end
