@@ -5,7 +5,7 @@ CLANG_BUILD := build-clang
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX      ?= /usr/local
 
-.PHONY: all build run test install bench deps clean
+.PHONY: all build run test install bench deps clean fuzz
 
 all: build
 
@@ -50,5 +50,10 @@ install: build
 bench: build
 	bench/run
 
+# libFuzzer targets, built with clang; not part of `make test` or CI.
+fuzz:
+	@tools/ensure-deps fuzz
+	fuzz/run
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) build-fuzz

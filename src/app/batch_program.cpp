@@ -51,12 +51,12 @@ bool readBatchPartList(BatchProgram& batch, const BatchCommand& command) {
             throw UsageError(error.what());
         }
     }
-    const bool moreParts = readPartFile(program, command.partList, [&](const std::string& partName) {
+    const auto valueOf = [&](const std::string& partName) {
         if (std::optional<std::string> value = valueFor(values, partName)) return *value;
         warn(batch.err, "Bauteil " + trimBlanks(partName, Trim::Right) + std::string(" ohne Value, der Wert bleibt leer"_dos));
         return std::string();
-    });
-    return moreParts;
+    };
+    return readPartFile(program, command.partList, {valueOf, false});
 }
 
 int runBatchCommand(const BatchCommand& command, const std::filesystem::path& workDir, const Clock& clock,

@@ -11,6 +11,7 @@ namespace {
 struct MenuPiece {
     std::string_view text;
     int colour;
+    bool cutAtRowEnd = false;  // a value from the settings file, which may be of any length
 };
 
 void writePieces(TextConsole& console, int row, std::initializer_list<MenuPiece> pieces) {
@@ -19,7 +20,8 @@ void writePieces(TextConsole& console, int row, std::initializer_list<MenuPiece>
     console.write("       ");
     for (const MenuPiece& piece : pieces) {
         console.setColour(piece.colour, 0);
-        console.write(piece.text);
+        const auto columnsLeft = static_cast<std::size_t>(screenColumns + 1 - console.cursorColumn());
+        console.write(piece.cutAtRowEnd ? piece.text.substr(0, columnsLeft) : piece.text);
     }
     console.setColour(7, 0);
 }
@@ -32,7 +34,7 @@ void drawMainMenu(Program& program) {
     writePieces(console, 7, {{"H A U P T - M E N Ü            Programm Einstellungen"_dos, 7}});
     writePieces(console, 9,
                 {{"A", 14}, {"rtikel..(<┘)"_dos, 7}, {" Z", 14}, {"u- Abgang", 7}, {"       Quellenpfad  ", 7},
-                 {settings.sourcePath, 2}});
+                 {settings.sourcePath, 2, true}});
     writePieces(console, 10, {{"S", 14}, {"tückliste(n) erstellen"_dos, 7}});
     writePieces(console, 11,
                 {{"P", 14}, {"rogramm Einstellungen", 7}, {"         Art-Nr.S", 7}, {"u", 14}, {"che ", 7},

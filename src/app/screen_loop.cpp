@@ -10,10 +10,14 @@
 #include "console/codepage.h"
 #include "console/frame.h"
 #include "console/text_writer.h"
+#include "platform/failure_cause.h"
 #include "platform/failures.h"
 #include "settings/settings_screen.h"
 
 namespace {
+
+// The status bar shows its message from column 4 to the end of the row.
+constexpr std::size_t statusMessageWidth = screenColumns - 3;
 
 Screen run(Program& program, Screen screen) {
     switch (screen) {
@@ -32,14 +36,16 @@ Screen run(Program& program, Screen screen) {
 
 }  // namespace
 
-void showFailure(Program& program) {
+void showFailure(Program& program, const FileFailure& failure) {
     TextConsole& console = program.console;
     // Print items: a line that does not fit behind the cursor starts on the
     // next row instead of breaking in the middle of a word.
     printText(console, " Es kann laut Pfadangabe, in Programm Einstellungen, keine mögliche"_dos);
     endLine(console);
     printText(console, " Quelldatei gefunden werden.");
-    waitForKey(console);
+    // The two lines are the DOS program's for every failure; the status bar
+    // says which file failed and why.
+    waitForKey(console, failureCause(failure, program.workDir, statusMessageWidth));
     console.resetTextWindow();
     console.setColour(7, 0);
 }
@@ -49,8 +55,8 @@ void runScreens(Program& program) {
     while (next != Screen::End) {
         try {
             next = run(program, next);
-        } catch (const FileFailure&) {
-            showFailure(program);
+        } catch (const FileFailure& failure) {
+            showFailure(program, failure);
             next = Screen::MainMenu;
         }
     }

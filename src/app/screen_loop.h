@@ -3,6 +3,7 @@
 // next; runScreens is the one place where screens start.
 
 #include "app/program.h"
+#include "platform/failures.h"
 
 enum class Screen { MainMenu, ArticleMenu, ArticleForm, ArticleSearch, StockMovement, ArticleLists, Settings, BomRun, End };
 
@@ -12,5 +13,6 @@ enum class Screen { MainMenu, ArticleMenu, ArticleForm, ArticleSearch, StockMove
 void runScreens(Program& program);
 
 // The recovery after a FileFailure: the two failure lines at the cursor, the
-// key wait, the whole screen as text window again.
-void showFailure(Program& program);
+// key wait with the failed file and the reason on the status bar, the whole
+// screen as text window again.
+void showFailure(Program& program, const FileFailure& failure);

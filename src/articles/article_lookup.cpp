@@ -24,20 +24,6 @@ std::string_view storedField(const char* record, std::size_t offset) {
     return withoutTrailingBlanks(std::string_view(record + offset, keyFieldWidth));
 }
 
-bool eitherIs(std::string_view field1, std::string_view field2, std::string_view text) {
-    return withoutTrailingBlanks(field1) == text || withoutTrailingBlanks(field2) == text;
-}
-
-ArticleMatch matchOf(int recordNumber, const ArticleRecord& buffer) {
-    ArticleMatch match;
-    const bool found = recordNumber != 0;
-    match.found = found ? 1 : 0;
-    match.recordNumber = recordNumber;
-    if (found) match.matchedArticleNumber = std::string(withoutTrailingBlanks(buffer.articleNumber));
-    match.record = buffer;
-    return match;
-}
-
 // Most value fields of an article file belong to no key of the run. A bit
 // per hash of a field's first eight bytes (blank-filled as stored, so a
 // shorter value is followed by blanks there too) rules them out before the
@@ -53,7 +39,7 @@ public:
         value.copy(start.data(), start.size());
         bits_.set(slot(start.data()));
     }
-    bool mayHold(const char* field) const { return bits_.test(slot(field)); }
+    bool mayHold(const char* field) const { return bits_[slot(field)]; }  // a slot is always in range
 
 private:
     static std::size_t slot(const char* eightBytes) {
@@ -106,17 +92,6 @@ struct Pass {
 
 }  // namespace
 
-ArticleMatch scanForArticle(ArticleFile& file, std::string_view value, std::string_view package,
-                            ArticleRecord& buffer) {
-    if (value.empty()) return matchOf(0, buffer);
-    for (int r = 1; r <= articleCount(file); ++r) {
-        readArticle(file, r, buffer);
-        if (eitherIs(buffer.value1, buffer.value2, value) && eitherIs(buffer.package1, buffer.package2, package))
-            return matchOf(r, buffer);
-    }
-    return matchOf(0, buffer);
-}
-
 FirstMatches findFirstMatches(const std::filesystem::path& workDir, const std::vector<ArticleKey>& keys) {
     ArticleFile file = openArticleFile(workDir);
     FirstMatches found;
@@ -129,7 +104,8 @@ FirstMatches findFirstMatches(const std::filesystem::path& workDir, const std::v
     const auto lookedUp = std::count_if(keys.begin(), keys.end(), [](const ArticleKey& key) { return !key.value.empty(); });
     Pass pass{keys, table, found, static_cast<std::size_t>(lookedUp)};
 
-    const auto piece = std::make_unique_for_overwrite<char[]>(recordsPerPiece * articleRecordSize);
+    const auto pieceRecords = static_cast<std::size_t>(std::clamp(found.recordCount, 1, recordsPerPiece));
+    const auto piece = std::make_unique_for_overwrite<char[]>(pieceRecords * articleRecordSize);
     for (int first = 1; first <= found.recordCount && pass.unmatched > 0; first += recordsPerPiece) {
         const int last = std::min(found.recordCount, first + recordsPerPiece - 1);
         readArticleRange(file, first, last, piece.get());

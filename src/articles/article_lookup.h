@@ -4,7 +4,8 @@
 // package1 or package2, each record field without its trailing blanks
 // (leading blanks stay, so such a field never matches), exact and
 // case-sensitive; the tag is not checked. The first record in file order
-// wins.
+// wins, and every lookup leaves in the record buffer what a scan from record
+// 1 would leave: the match, else the last record.
 
 #include <filesystem>
 #include <string>
@@ -20,13 +21,6 @@ struct ArticleMatch {
     std::string matchedArticleNumber;  // its articleNumber without trailing blanks
     ArticleRecord record;              // the record buffer after the lookup; meaningless when found is 0
 };
-
-// The plain lookup: records read into buffer one by one from record 1 until
-// one matches. Afterwards buffer holds the match, else the last record; it
-// stays as it was when nothing is read (an empty value, or no records). Every
-// faster lookup gives what this gives.
-ArticleMatch scanForArticle(ArticleFile& file, std::string_view value, std::string_view package,
-                            ArticleRecord& buffer);
 
 struct ArticleKey {
     std::string value;  // an empty value is never looked up

@@ -24,14 +24,22 @@ FileFailure unusableLayout(const FieldReader& reader) {
     return {std::string("Unzulässiger Funktionsaufruf"_dos), reader.path().string()};
 }
 
-std::string leftPart(const FieldReader& reader, std::string_view line, int width) {
+std::string_view leftPart(const FieldReader& reader, std::string_view line, int width) {
     if (width < 0) throw unusableLayout(reader);
-    return leftText(line, static_cast<std::size_t>(width));
+    return line.substr(0, static_cast<std::size_t>(width));
 }
 
-std::string middlePart(const FieldReader& reader, std::string_view line, int start, int width) {
+// The width characters from the 1-based position start on (fewer at the end
+// of the line, none beyond it).
+std::string_view middlePart(const FieldReader& reader, std::string_view line, int start, int width) {
     if (start < 1 || width < 0) throw unusableLayout(reader);
-    return middleText(line, static_cast<std::size_t>(start), static_cast<std::size_t>(width));
+    const auto from = static_cast<std::size_t>(start - 1);
+    if (from >= line.size()) return {};
+    return line.substr(from, static_cast<std::size_t>(width));
+}
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+    return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 void blankRows(TextConsole& console, int first, int last) {
@@ -85,25 +93,23 @@ void showPartCount(TextConsole& console, int count) {
 PartEntry cutPartLine(const MissingValueSource& missingValue, const FieldReader& reader, std::string_view line,
                       const PartListColumns& columns) {
     PartEntry entry;
-    entry.name = fitField(trimBlanks(leftPart(reader, line, columns.nameWidth), Trim::Right), 9);
-    entry.value = trimBlanks(middlePart(reader, line, columns.valueColumn, columns.valueWidth), Trim::Right);
+    entry.name = fitField(withoutTrailingBlanks(leftPart(reader, line, columns.nameWidth)), 9);
+    entry.value = withoutTrailingBlanks(middlePart(reader, line, columns.valueColumn, columns.valueWidth));
     if (entry.value.empty()) entry.value = missingValue(entry.name);
-    entry.package =
-        trimBlanks(middlePart(reader, line, columns.packageColumn, columns.packageWidth), Trim::Right);
+    entry.package = withoutTrailingBlanks(middlePart(reader, line, columns.packageColumn, columns.packageWidth));
     ansiToOem(entry.value);
     ansiToOem(entry.package);
     return entry;
 }
 
 // True when the list holds more parts than the table.
-bool readParts(Program& program, FieldReader& reader, const PartListColumns& columns,
-               const MissingValueSource& missingValue) {
+bool readParts(Program& program, FieldReader& reader, const PartListColumns& columns, const PartReading& reading) {
     PartTable& parts = program.parts;
     while (!atEnd(reader) && parts.count < PartTable::capacity) {
         const std::string line = readLine(reader);
         ++parts.count;
-        showPartCount(program.console, parts.count);
-        parts.part(parts.count) = cutPartLine(missingValue, reader, line, columns);
+        if (reading.showCount) showPartCount(program.console, parts.count);
+        parts.part(parts.count) = cutPartLine(reading.missingValue, reader, line, columns);
     }
     return !atEnd(reader);
 }
@@ -132,11 +138,11 @@ bool readPartList(Program& program) {
     if (name.empty()) return false;
 
     showSourceName(console, partListFileName(program, name));
-    const bool moreParts =
-        readPartFile(program, name, [&](const std::string& partName) { return askMissingValue(console, partName); });
+    const PartReading onScreen{[&](const std::string& partName) { return askMissingValue(console, partName); }, true};
     // The table holds no more; a list that silently lacks parts would be a
     // wrong bill of materials.
-    if (moreParts) showMessage(console, "Nur die ersten 1900 Bauteile werden verarbeitet, die Liste hat mehr !");
+    if (readPartFile(program, name, onScreen))
+        showMessage(console, "Nur die ersten 1900 Bauteile werden verarbeitet, die Liste hat mehr !");
     return true;
 }
 
@@ -144,18 +150,21 @@ std::string partListFileName(const Program& program, std::string_view name) {
     return program.settings.sourcePath + std::string(name) + ".txt";
 }
 
-bool readPartFile(Program& program, std::string_view name, const MissingValueSource& missingValue) {
+bool readPartFile(Program& program, std::string_view name, const PartReading& reading) {
     // EAGLE on Linux and macOS writes LF line ends; CR LF stays one line end.
     FieldReader reader(resolveDosPath(program.workDir, partListFileName(program, name)), LineEnds::CrLfOrLf);
+    program.parts.sourceName = name;
+    return readExport(program, reader, reading);
+}
 
+bool readExport(Program& program, FieldReader& reader, const PartReading& reading) {
     PartTable& parts = program.parts;
     if (parts.entries.size() < PartTable::capacity) parts.entries.resize(PartTable::capacity);
     parts.count = 0;
-    parts.sourceName = name;
     parts.exportLine = trimBlanks(lineStartingWith(reader, "Exported "), Trim::Right);
     const PartListColumns columns = findColumns(lineStartingWith(reader, "Part "));
     readLine(reader);  // the line under the header
-    return readParts(program, reader, columns, missingValue);
+    return readParts(program, reader, columns, reading);
 }
 
 std::string askSourceFile(TextConsole& console) {
@@ -176,8 +185,13 @@ std::string askMissingValue(TextConsole& console, std::string_view partName) {
 }
 
 void ansiToOem(std::string& text) {
-    std::string converted = trimBlanks(text);
-    converted.erase(std::min(converted.find('@'), converted.size()));
+    // Blanks before the '@' are trimmed too: "100n @X" is the value 100n,
+    // which its group and the article file know, not "100n ".
+    std::string_view kept = text;
+    kept = kept.substr(0, kept.find('@'));
+    const std::size_t first = kept.find_first_not_of(' ');
+    kept = first == std::string_view::npos ? std::string_view() : kept.substr(first, kept.find_last_not_of(' ') + 1 - first);
+    std::string converted(kept);
     for (char& c : converted) c = mappedByte(windowsToDos, c);
     text = std::move(converted);
 }

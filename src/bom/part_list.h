@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "console/field_reader.h"
 #include "console/text_console.h"
 
 // Character positions (from 1; 0 when the heading is missing) found in the
@@ -44,11 +45,22 @@ std::string partListFileName(const Program& program, std::string_view name);
 // name field; what it gives is taken as typed.
 using MissingValueSource = std::function<std::string(const std::string& partName)>;
 
+// How a part list is read: on the screen, with the part count shown on row
+// 2 and the missing values asked, or for a command without one.
+struct PartReading {
+    MissingValueSource missingValue;
+    bool showCount = true;
+};
+
 // Reads the part list name (as typed, without extension) of the source
-// directory into program.parts, showing the part count on row 2. True when
-// the list holds more than the 1900 parts the table takes. Failures as for
-// readPartList.
-bool readPartFile(Program& program, std::string_view name, const MissingValueSource& missingValue);
+// directory into program.parts. True when the list holds more than the 1900
+// parts the table takes. Failures as for readPartList.
+bool readPartFile(Program& program, std::string_view name, const PartReading& reading);
+
+// The reading once the export is open: the export line, the header, the
+// parts into program.parts, as readPartFile; reader takes lone LFs as line
+// ends.
+bool readExport(Program& program, FieldReader& reader, const PartReading& reading);
 
 // " Quell-Datei -> " at the cursor; the first 8 characters of the answer
 // without trailing blanks ("" for no answer).
@@ -58,6 +70,7 @@ std::string askSourceFile(TextConsole& console);
 // name field); whatever is typed, also nothing, is the answer.
 std::string askMissingValue(TextConsole& console, std::string_view partName);
 
-// A value or package from the export: blanks at both ends removed, cut at
-// the first '@', the Windows umlauts, 'µ' and '°' turned into DOS codes.
+// A value or package from the export: cut at the first '@', blanks at both
+// ends of what is left removed, the Windows umlauts, 'µ' and '°' turned into
+// DOS codes.
 void ansiToOem(std::string& text);

@@ -60,9 +60,8 @@ std::string listedName(const PartEntry& part) { return trimBlanks(part.name) + "
 
 }  // namespace
 
-ReportState::ReportState(const ReportListPaths& paths, TextConsole& screen, ReportInputs reportInputs)
-    : placementList(paths.placement), orderList(paths.order), excelList(paths.excel), progress(screen),
-      inputs(std::move(reportInputs)) {}
+ReportState::ReportState(TextWriter progressWindow, ReportInputs reportInputs)
+    : progress(progressWindow), inputs(std::move(reportInputs)) {}
 
 void writePlacementHeader(ReportState& state) {
     const TextWriter out = state.placementList;
@@ -246,8 +245,4 @@ void writeListEnds(ReportState& state, float orderFactor) {
     maskedAt(out, 72, (material + assembly) * orderFactor, "######.##");
     endLine(out);
     formFeedLine(out);
-
-    state.placementList.close();
-    state.orderList.close();
-    state.excelList.close();
 }

@@ -2,21 +2,16 @@
 // The three lists of a bill-of-materials run, written group by group while
 // the run walks through the part list: the placement list (_1.TXT), the
 // order list with prices and totals (_2.TXT) and the Excel list (_3.TXT). The
-// placement list is mirrored on the screen in the progress window.
+// placement list is mirrored on the screen in the progress window. The lists
+// are collected in memory; the run puts them in their places once they are
+// complete (finishing.h).
 
-#include <filesystem>
 #include <string>
 
 #include "articles/article_lookup.h"
 #include "bom/part_table.h"
 #include "console/text_file.h"
 #include "console/text_writer.h"
-
-struct ReportListPaths {
-    std::filesystem::path placement;
-    std::filesystem::path order;
-    std::filesystem::path excel;
-};
 
 // What the writer needs from the settings and the part list, copied when the
 // lists are opened.
@@ -26,14 +21,15 @@ struct ReportInputs {
     float linesPerPage = 0;
 };
 
-// Everything the writer keeps during one run. Creating it creates (or
-// replaces) the three lists and starts every counter and sum at 0.
+// Everything the writer keeps during one run: the three lists' texts in the
+// DOS code page, and every counter and sum, starting at 0.
 struct ReportState {
-    ReportState(const ReportListPaths& paths, TextConsole& screen, ReportInputs reportInputs);
+    // progress is the screen, or where the mirror goes when there is none.
+    ReportState(TextWriter progressWindow, ReportInputs reportInputs);
 
-    TextFileWriter placementList;
-    TextFileWriter orderList;
-    TextFileWriter excelList;
+    TextBuffer placementList;
+    TextBuffer orderList;
+    TextBuffer excelList;
     TextWriter progress;  // the screen, confined to the progress window by the run
     ReportInputs inputs;
 
@@ -63,5 +59,5 @@ void finishGroupLine(ReportState& state, const PartEntry& first, int groupCount,
 // The group's entry in the order list; a matched group adds to the sums.
 void writeOrderEntry(ReportState& state, const PartEntry& first, int groupCount, float orderFactor,
                      const ArticleMatch& match);
-// The closing form feeds and the totals block; closes the three lists.
+// The closing form feeds and the totals block; the lists are complete.
 void writeListEnds(ReportState& state, float orderFactor);

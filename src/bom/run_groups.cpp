@@ -53,7 +53,7 @@ void applyNotFittedRule(PartEntry& first, int& groupCount) {
     groupCount = 0;
 }
 
-RunGroup runGroupOf(const PartTable& parts, const PartGroup& group, int groupCount, const ArticleMatch& match) {
+RunGroup runGroupOf(const PartTable& parts, const PartGroup& group, int groupCount, ArticleMatch match) {
     const PartEntry& first = parts.part(group.first);
     RunGroup result;
     result.names.reserve(1 + group.further.size());
@@ -63,7 +63,7 @@ RunGroup runGroupOf(const PartTable& parts, const PartGroup& group, int groupCou
     result.package = first.package;
     result.groupCount = groupCount;
     result.notFitted = notToBeFitted(first);
-    result.match = match;
+    result.match = std::move(match);
     return result;
 }
 
@@ -74,9 +74,9 @@ std::vector<RunGroup> findRunGroups(Program& program) {
     found.reserve(groups.size());
     for (const PartGroup& group : groups) {
         int groupCount = 1 + static_cast<int>(group.further.size());
-        const ArticleMatch match = lookUpGroup(lookup, group.key, program.recordBuffer);
+        ArticleMatch match = lookUpGroup(lookup, group.key, program.recordBuffer);
         applyNotFittedRule(program.parts.part(group.first), groupCount);
-        found.push_back(runGroupOf(program.parts, group, groupCount, match));
+        found.push_back(runGroupOf(program.parts, group, groupCount, std::move(match)));
     }
     return found;
 }

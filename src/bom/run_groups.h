@@ -28,7 +28,7 @@ bool notToBeFitted(const PartEntry& first);
 void applyNotFittedRule(PartEntry& first, int& groupCount);
 
 // The group as the work after the lists takes it.
-RunGroup runGroupOf(const PartTable& parts, const PartGroup& group, int groupCount, const ArticleMatch& match);
+RunGroup runGroupOf(const PartTable& parts, const PartGroup& group, int groupCount, ArticleMatch match);
 
 // The groups of program.parts with their articles, as a run finds them, for
 // work that writes no lists (the stock booking). Applies the "nb" rule to

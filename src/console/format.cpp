@@ -62,16 +62,9 @@ std::string fixedNotation(const std::string& digits, int exponent) {
            digits.substr(static_cast<std::size_t>(exponent));
 }
 
-}  // namespace
-
-std::string formatNumber(float value) {
-    if (value == 0) return " 0";
-    const std::string sign = value < 0 ? "-" : " ";
-    const float magnitude = std::fabs(value);
-    // A whole number below 10^7 has at most 7 digits: nothing is rounded,
-    // and fixed notation writes exactly its decimal digits.
-    if (magnitude < 1e7f && magnitude == std::floor(magnitude))
-        return sign + std::to_string(static_cast<long>(magnitude));
+// The digits of a non-zero finite magnitude rounded to 7 significant ones,
+// trailing zeros removed, with the power e of 0.d1d2... * 10^e.
+ExactDigits significantDigits(float magnitude) {
     ExactDigits exact = exactDigits(static_cast<double>(magnitude));
     std::string digits = exact.digits.substr(0, 7);
     if (exact.digits.size() > 7 && exact.digits[7] >= '5' && incrementDigits(digits)) {
@@ -80,9 +73,32 @@ std::string formatNumber(float value) {
         ++exact.exponent;
     }
     digits.erase(digits.find_last_not_of('0') + 1);
-    const int count = static_cast<int>(digits.size());
-    const bool fixed = exact.exponent <= 7 && std::abs(exact.exponent - count) <= 7;
-    return sign + (fixed ? fixedNotation(digits, exact.exponent) : exponentNotation(digits, exact.exponent));
+    return {digits, exact.exponent};
+}
+
+// Infinity and NaN come only from damaged files or absurd input; they are
+// printed as words rather than as what the digit rules would make of them.
+std::string notANumber(float value, std::string_view positiveSign) {
+    if (std::isnan(value)) return std::string(positiveSign) + "NAN";
+    return std::string(value < 0 ? "-" : positiveSign) + "INF";
+}
+
+}  // namespace
+
+std::string formatNumber(float value) {
+    if (value == 0) return " 0";
+    if (!std::isfinite(value)) return notANumber(value, " ");
+    const std::string sign = value < 0 ? "-" : " ";
+    const float magnitude = std::fabs(value);
+    // A whole number below 10^7 has at most 7 digits: nothing is rounded,
+    // and fixed notation writes exactly its decimal digits.
+    if (magnitude < 1e7f && magnitude == std::floor(magnitude))
+        return sign + std::to_string(static_cast<long>(magnitude));
+    const ExactDigits rounded = significantDigits(magnitude);
+    const int count = static_cast<int>(rounded.digits.size());
+    const bool fixed = rounded.exponent <= 7 && std::abs(rounded.exponent - count) <= 7;
+    return sign + (fixed ? fixedNotation(rounded.digits, rounded.exponent)
+                         : exponentNotation(rounded.digits, rounded.exponent));
 }
 
 namespace {
@@ -114,6 +130,7 @@ std::string roundedDigits(float magnitude, std::size_t decimals) {
 }  // namespace
 
 std::string formatMasked(float value, std::string_view mask) {
+    if (!std::isfinite(value)) return "%" + notANumber(value, "");
     const auto point = mask.find('.');
     const bool hasPoint = point != std::string_view::npos;
     const std::size_t before = hasPoint ? point : mask.size();
@@ -127,6 +144,13 @@ std::string formatMasked(float value, std::string_view mask) {
     const std::string_view decimalPart = std::string_view(digits).substr(digits.size() - decimals);
     const std::size_t needed = integerPart.size() + (negative ? 1 : 0);
     const bool overflow = needed > before;
+    // Far too wide for the mask: the digits would push every later field
+    // away, so the overflow mark comes with the exponent form instead.
+    constexpr std::size_t widestOverflow = 4;
+    if (needed > before + widestOverflow) {
+        const ExactDigits rounded = significantDigits(std::fabs(value));
+        return std::string(negative ? "%-" : "%") + exponentNotation(rounded.digits, rounded.exponent);
+    }
     // Below 1 the digit before the point is a 0, in the last free position
     // or behind the overflow mark; a field filled by the sign alone has none.
     const bool zero = integerPart.empty() && needed != before;

@@ -34,9 +34,19 @@ void clearMessage(TextConsole& console) {
     console.setColour(7, 0);
 }
 
-void waitForKey(TextConsole& console) {
+void waitForKey(TextConsole& console) { waitForKey(console, {}); }
+
+void waitForKey(TextConsole& console, std::string_view statusMessage) {
     console.setColour(14, 0);
     console.writeLine();
+    if (!statusMessage.empty()) {
+        // Shown once the line end has scrolled what it had to, so that the
+        // message stays on the status bar.
+        const int row = console.cursorRow();
+        showMessage(console, statusMessage.substr(0, screenColumns - 3));
+        console.setColour(14, 0);
+        console.moveTo(row, 1);
+    }
     for (;;) {
         if (!console.keyIfWaiting().empty()) return;
         console.moveTo(console.cursorRow(), 1);

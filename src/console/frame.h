@@ -13,5 +13,7 @@ void clearMessage(TextConsole& console);
 // Blinks " Weiter mit Taste ..." on the next row until a key comes; leaves
 // colour 14 on 0.
 void waitForKey(TextConsole& console);
+// The same, with statusMessage on the status bar while it waits.
+void waitForKey(TextConsole& console, std::string_view statusMessage);
 // Waits for a key and returns it, showing nothing.
 std::string readKey(TextConsole& console);

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "platform/dos_names.h"
@@ -23,7 +22,13 @@ TextFileWriter::TextFileWriter(std::filesystem::path path) : path_(std::move(pat
     buffer_.reserve(flushThreshold);
 }
 
+TextFileWriter::TextFileWriter(std::filesystem::path path, Durability durability)
+    : path_(std::move(path)), replacement_(std::in_place, path_), durability_(durability) {
+    buffer_.reserve(flushThreshold);
+}
+
 TextFileWriter::~TextFileWriter() {
+    // An unfinished replacement is dropped by its own destructor.
     if (descriptor_ < 0) return;
     try {
         close();
@@ -34,29 +39,38 @@ TextFileWriter::~TextFileWriter() {
 }
 
 void TextFileWriter::write(std::string_view bytes) {
-    // Only what follows the last CR moves the column.
-    std::string_view lastLine = bytes;
-    if (const std::size_t lastCr = bytes.rfind('\r'); lastCr != std::string_view::npos) {
-        column_ = 1;
-        lastLine.remove_prefix(lastCr + 1);
-    }
-    column_ += static_cast<int>(std::count_if(lastLine.begin(), lastLine.end(),
-                                              [](char byte) { return static_cast<unsigned char>(byte) >= 32; }));
+    column_ = columnAfter(column_, bytes);
     // Small pieces are collected; a piece as large as the buffer goes out at
     // once after what was collected before it.
     if (buffer_.size() + bytes.size() > flushThreshold) flush();
-    if (bytes.size() >= flushThreshold)
-        writeAll(descriptor_, path_, bytes);
-    else
+    if (bytes.size() < flushThreshold) {
         buffer_.append(bytes);
+    } else if (replacement_) {
+        replacement_->write(bytes);
+    } else {
+        writeAll(descriptor_, path_, bytes);
+    }
 }
 
 void TextFileWriter::flush() {
-    writeAll(descriptor_, path_, buffer_);
+    if (replacement_)
+        replacement_->write(buffer_);
+    else
+        writeAll(descriptor_, path_, buffer_);
     buffer_.clear();
 }
 
 void TextFileWriter::close() {
+    if (replacement_) {
+        // Whatever happens, the writer is closed afterwards; a failure has
+        // removed the new file and left the old one.
+        std::optional<ReplacementFile> replacement = std::move(replacement_);
+        replacement_.reset();
+        replacement->write(buffer_);
+        buffer_.clear();
+        replacement->commit(durability_);
+        return;
+    }
     if (descriptor_ < 0) return;
     const int descriptor = descriptor_;
     try {

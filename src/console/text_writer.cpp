@@ -23,10 +23,19 @@ std::string_view blanks(int count) { return {blankRow.data(), static_cast<std::s
 int lineWidth(TextWriter out) { return out.screen() ? screenWidth : fileTabWidth; }
 
 void put(TextWriter out, std::string_view bytes) {
-    if (TextConsole* screen = out.screen())
+    if (TextBuffer* buffer = out.buffer())
+        buffer->write(bytes);
+    else if (TextConsole* screen = out.screen())
         screen->write(bytes);
     else
         out.file()->write(bytes);
+}
+
+void putBlanks(TextWriter out, int count) {
+    if (TextBuffer* buffer = out.buffer())
+        buffer->writeBlanks(count);
+    else
+        put(out, blanks(count));
 }
 
 // On the screen an item that does not fit into the rest of the line starts
@@ -54,8 +63,15 @@ TextFileWriter* TextWriter::file() const {
     return file ? *file : nullptr;
 }
 
+TextBuffer* TextWriter::buffer() const {
+    auto* const* buffer = std::get_if<TextBuffer*>(&destination_);
+    return buffer ? *buffer : nullptr;
+}
+
 int currentColumn(TextWriter out) {
-    return out.screen() ? out.screen()->cursorColumn() : out.file()->column();
+    if (TextBuffer* buffer = out.buffer()) return buffer->column;
+    if (TextConsole* screen = out.screen()) return screen->cursorColumn();
+    return out.file()->column();
 }
 
 void printText(TextWriter out, std::string_view text) { putItem(out, text); }
@@ -68,21 +84,21 @@ void tabTo(TextWriter out, int column) {
     const int target = wrapToWidth(column, lineWidth(out));
     const int current = currentColumn(out);
     if (current <= target) {
-        put(out, blanks(target - current));
+        putBlanks(out, target - current);
     } else {
         endLine(out);
-        put(out, blanks(target - 1));
+        putBlanks(out, target - 1);
     }
 }
 
 void spaces(TextWriter out, int count) {
     if (count <= 0) return;
-    put(out, blanks(wrapToWidth(count, lineWidth(out))));
+    putBlanks(out, wrapToWidth(count, lineWidth(out)));
 }
 
 void endLine(TextWriter out) {
     if (TextConsole* screen = out.screen())
         screen->writeLine();
     else
-        out.file()->write("\r\n");
+        put(out, "\r\n");
 }

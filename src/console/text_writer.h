@@ -11,18 +11,21 @@
 #include "console/text_file.h"
 
 // Where print items go: the screen (line width 80, the column is the cursor
-// column) or a text file (no line width; tab positions count modulo 255).
-// A small handle: copy it freely, it only refers to its destination.
+// column) or a text file, on disk or held in memory (no line width; tab
+// positions count modulo 255). A small handle: copy it freely, it only
+// refers to its destination.
 class TextWriter {
 public:
     TextWriter(TextConsole& screen) : destination_(&screen) {}
     TextWriter(TextFileWriter& file) : destination_(&file) {}
+    TextWriter(TextBuffer& text) : destination_(&text) {}
 
     TextConsole* screen() const;
     TextFileWriter* file() const;
+    TextBuffer* buffer() const;
 
 private:
-    std::variant<TextConsole*, TextFileWriter*> destination_;
+    std::variant<TextConsole*, TextFileWriter*, TextBuffer*> destination_;
 };
 
 // The column the next character goes to, counted from 1. On the screen it is

@@ -126,7 +126,7 @@ DirectoryListing listDosDirectory(const fs::path& workDir, std::string_view dosP
     DirectoryListing listing{resolveDosPath(workDir, directoryPart), {}};
     std::error_code error;
     fs::directory_iterator entries(listing.directory, error);
-    if (error) throw FileFailure("Pfad nicht gefunden", listing.directory.string());
+    if (error) throw FileFailure("Pfad nicht gefunden", listing.directory.string(), error.value());
     for (const auto& entry : entries) {
         if (!entry.is_regular_file(error)) continue;
         std::string name = shownDosName(entry.path().filename().string());
@@ -142,17 +142,17 @@ FileFailure fileFailure(const fs::path& path, int error) {
         case ENOENT:
         case ENOTDIR:
             if (!path.has_parent_path() || fs::is_directory(path.parent_path(), ignored))
-                return {std::string("Datei nicht gefunden"), path.string()};
-            return {std::string("Pfad nicht gefunden"), path.string()};
+                return {std::string("Datei nicht gefunden"), path.string(), error};
+            return {std::string("Pfad nicht gefunden"), path.string(), error};
         case EACCES:
         case EPERM:
         case EROFS:
         case EISDIR:
-            return {std::string("Zugriff verweigert"), path.string()};
+            return {std::string("Zugriff verweigert"), path.string(), error};
         case ENOSPC:
         case EDQUOT:
-            return {std::string("Datenträger voll"_dos), path.string()};
+            return {std::string("Datenträger voll"_dos), path.string(), error};
         default:
-            return {std::string("Geräte-E/A-Fehler"_dos), path.string()};
+            return {std::string("Geräte-E/A-Fehler"_dos), path.string(), error};
     }
 }

@@ -7,9 +7,10 @@
 #include <string>
 
 struct FileFailure : std::runtime_error {
-    FileFailure(const std::string& germanReason, std::string failedPath)
-        : std::runtime_error(germanReason), path(std::move(failedPath)) {}
+    FileFailure(const std::string& germanReason, std::string failedPath, int errorNumber = 0)
+        : std::runtime_error(germanReason), path(std::move(failedPath)), error(errorNumber) {}
     std::string path;
+    int error = 0;  // errno of the system call that failed; 0 when the file itself is at fault
 };
 
 struct ProgramEnd : std::runtime_error {

@@ -1,10 +1,8 @@
 #pragma once
 // Copying one file over another inside the program, as DOS "copy" did, but
-// never leaving the target half written: the copy goes into a new file beside
-// the target, which then takes the target's place in one rename. The copy is
-// not forced to disk before the rename (no fsync): what the program copies
-// this way are lists it makes again from their sources at any time, and
-// waiting for the disk cost more than the rest of a bill-of-materials run.
+// never leaving the target half written (a ReplacementFile). The copy is not
+// forced to disk before it takes the target's place: what the program copies
+// this way are lists it makes again from their sources at any time.
 
 #include <filesystem>
 

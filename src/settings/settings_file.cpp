@@ -57,15 +57,23 @@ Settings loadSettings(const std::filesystem::path& workDir, std::string& notice)
         return settings;
     }
     FieldReader reader(path);
+    return readSettings(reader, notice);
+}
+
+Settings readSettings(FieldReader& reader, std::string& notice) {
+    notice.clear();
+    Settings settings;
     if (!readItems(reader, settings))
         notice = std::string("StPL32.txt unvollständig - fehlende Einstellungen mit Standardwerten"_dos);
     return settings;
 }
 
 void saveSettings(const std::filesystem::path& workDir, const Settings& settings) {
-    TextFileWriter file(resolveDosPath(workDir, fileName));
-    // A double quote inside an item is written doubled and read back as one,
-    // so a header such as 19" Einschub comes back as typed.
+    // The old file stays whole until the new one is on disk: a full disk
+    // must not leave the next start without its settings. A double quote
+    // inside an item is written doubled and read back as one, so a header
+    // such as 19" Einschub comes back as typed.
+    TextFileWriter file(resolveDosPath(workDir, fileName), Durability::Flushed);
     writeFieldLine(file, {settings.sourcePath, settings.reserved2, settings.reserved3, settings.linesPerPage,
                           settings.reserved5, settings.hideProgress, settings.reserved7, settings.reportHeader,
                           settings.articleNumberSearch, settings.reserved10, settings.reserved11,

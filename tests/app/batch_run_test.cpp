@@ -104,11 +104,12 @@ std::vector<ArticleRecord> articlesFor(const fs::path& exportPath) {
     fs::create_symlink(exportPath, scratch.file("eagle/real.txt"));
     Program reader(silent, Clock{}, scratch.path);
     reader.settings.sourcePath = "EAGLE/";
-    readPartFile(reader, "real", [](const std::string& name) {
+    const auto answer = [](const std::string& name) {
         std::string value = answerFor(name).typed;
         std::erase(value, '"');
         return value;
-    });
+    };
+    readPartFile(reader, "real", {answer, false});
     std::vector<ArticleRecord> articles;
     std::set<std::pair<std::string, std::string>> seen;
     const char* suppliers[] = {"Reichelt", "Conrad", ""};

@@ -41,6 +41,21 @@ TEST_F(MainMenuTest, DrawsEveryRowWithItsColours) {
     EXPECT_EQ(screenRow(shown(), 1), std::string(80, ' '));
 }
 
+// The path starts in column 52; whatever does not fit up to column 80 is
+// not shown, and the row below stays as it is. The file keeps the whole path.
+TEST_F(MainMenuTest, ALongSourcePathIsCutAtTheEndOfItsRow) {
+    const std::string fits(29, 'p');
+    for (const std::string& path : {fits, fits + "q", fits + std::string(300, 'q')}) {
+        SCOPED_TRACE(path.size());
+        dir.write("StPL32.txt", "\"" + path + "\",\"\",\"\",60,\"\",\"N\",\"\",\"Kopf\",\"J\",\"\",0,\"\",\"\"\r\n");
+        runProgram();
+        EXPECT_EQ(line(9), std::string("       Artikel..(<┘) Zu- Abgang       Quellenpfad  "_dos) + fits);
+        EXPECT_EQ(line(10), std::string("       Stückliste(n) erstellen"_dos));
+        EXPECT_EQ(colourMap(shown(), 9).substr(51), std::string(29, 'G'));
+        EXPECT_EQ(program.settings.sourcePath, path);
+    }
+}
+
 TEST_F(MainMenuTest, UTogglesTheSwitchInMemoryOnly) {
     terminal.type("u");
     terminal.check([&] {

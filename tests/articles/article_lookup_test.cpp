@@ -10,6 +10,7 @@
 #include "console/codepage.h"
 #include "console/text_ops.h"
 #include "support/article_store.h"
+#include "support/article_scan.h"
 
 namespace {
 

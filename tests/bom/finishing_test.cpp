@@ -27,6 +27,49 @@ TEST(OemToAnsi, ChangesOnlyTheBytesOfTheTable) {
     }
 }
 
+// What reading a list line by line gives: the text ends at Ctrl-Z, code 0
+// is no character, CR LF (code 0 between them dropped) and a lone CR end a
+// line, a lone LF stays in it, and the last line always ends in CR LF.
+TEST(AnsiText, ReadsTheTextAsLinesAndEndsEachOne) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"a", "a\r\n"},
+        {"@", "\r\n"},
+        {"a\r", "a\r\n"},
+        {"a\r\r\n", "a\r\n\r\n"},
+        {"a\nb", "a\nb\r\n"},
+        {std::string("a\r\0\nb", 5), "a\r\nb\r\n"},
+        {std::string("a\0b\r\n\0", 7), "ab\r\n"},
+        {"ab\x1A\r\nlost", "ab\r\n"},
+        {"\x1A", ""},
+        {"Geh\x84use @ 4,7\xE6        \x0C", "Geh\xE4use  4,7\xB5        \x0C\r\n"},
+        {std::string(20, 'x') + "\x81" + std::string(20, 'y'), std::string(20, 'x') + "\xFC" + std::string(20, 'y') + "\r\n"},
+    };
+    for (const auto& [dos, windows] : cases) EXPECT_EQ(ansiText(dos), windows) << dos;
+}
+
+TEST(FinishLists, TheListsTakeTheirPlacesTogetherAndAnsiTxtHoldsTheLast) {
+    TempDir dir;
+    ScriptTerminal terminal;
+    Program program(terminal, fixedClock(2006, 6, 24), dir.path);
+    dir.write("eagle/netz_1.txt", "old 1");
+    std::vector<PendingList> lists;
+    for (const char* name : {"eagle/netz_1.txt", "eagle/NETZ_2.TXT", "eagle/NETZ_3.TXT"})
+        lists.emplace_back(dir.file(name));
+    lists[0].text = "Geh\x84use";
+    lists[1].text = "\xE1";
+    lists[2].text = "3";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("eagle")), fs::directory_iterator{}), 1)
+        << "nothing is written before the lists are finished";
+    finishLists(program, lists);
+    EXPECT_EQ(dir.read("eagle/netz_1.txt"), "Geh\xE4use\r\n");
+    EXPECT_EQ(dir.read("eagle/NETZ_2.TXT"), "\xDF\r\n");
+    EXPECT_EQ(dir.read("eagle/NETZ_3.TXT"), "3\r\n");
+    EXPECT_EQ(dir.read("Ansi.TXT"), "3\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("eagle")), fs::directory_iterator{}), 3);
+    EXPECT_EQ(screenLine(program.console.frame(), 3), "        1 Datei(en) kopiert.");
+}
+
 struct FinishingTest : ProgramTest {
     // A list as the report writer leaves it: DOS characters, a page break,
     // an '@' from an article description, trailing blanks, an empty line, an

@@ -8,6 +8,7 @@
 
 #include "console/codepage.h"
 #include "support/article_store.h"
+#include "support/article_scan.h"
 
 namespace {
 

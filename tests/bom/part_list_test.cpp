@@ -35,7 +35,7 @@ TEST(PartListColumns, FollowTheHeaderLine) {
     }
 }
 
-TEST(AnsiToOem, TrimsCutsAtTheFirstAtAndMapsTheTable) {
+TEST(AnsiToOem, CutsAtTheFirstAtTrimsAndMapsTheTable) {
     const std::pair<std::string, std::string> cases[] = {
         {"  4,7\xB5  ", "4,7\xE6"},
         {"\xE4\xF6\xFC\xC4\xD6\xDC\xB0", "\x84\x94\x81\x8E\x99\x9A\xA7"},
@@ -44,8 +44,12 @@ TEST(AnsiToOem, TrimsCutsAtTheFirstAtAndMapsTheTable) {
         {"@1", ""},
         {"a@b@c", "a"},
         {"   ", ""},
-        // The blanks go first, so a blank in front of the '@' stays.
-        {" 100n @X", "100n "},
+        // Blanks in front of the '@' go too: the value is stored without
+        // blanks at its ends, so it matches the article "100n".
+        {" 100n @X", "100n"},
+        {"100n  @X", "100n"},
+        {"  @X", ""},
+        {"a b@c", "a b"},
     };
     for (const auto& [input, expected] : cases) {
         std::string text = input;
@@ -119,6 +123,18 @@ TEST_F(PartListTest, ExportLineMayBeTheFirstLineAndKeepsNoTrailingBlanks) {
 // Value at 10 and Device at 25: the value is positions 10 to 23, never 24;
 // the blank in front of the next column is never part of a field either.
 // A name longer than 9 characters keeps its first 9.
+// "Exported" and "Part" count only with the blank behind them: lines that
+// merely begin with the words are skipped.
+TEST_F(PartListTest, ExportLineAndHeaderBeginWithTheirWordAndABlank) {
+    writeList("decoys.txt", "Exportedness\r\nExported from decoys.brd\r\nPartial copy\r\nPart\tValue\r\n" +
+                                std::string(boardHeader) + "\r\n\r\n" + boardLine("R1", "1k", "0805") + "\r\n");
+    ASSERT_TRUE(read("decoys\r"));
+    EXPECT_EQ(program.parts.exportLine, "Exported from decoys.brd");
+    ASSERT_EQ(program.parts.count, 1);
+    EXPECT_EQ(part(1).value, "1k");
+    EXPECT_EQ(part(1).package, "0805");
+}
+
 TEST_F(PartListTest, CutsTheColumnsAtTheirWidths) {
     writeList("cuts.txt", "Exported x\r\n"
                           "Part     Value          Device    Package Library\r\n"
@@ -140,7 +156,7 @@ TEST_F(PartListTest, CutsTheColumnsAtTheirWidths) {
 
 TEST_F(PartListTest, ValueAndPackageComeFromWindowsCharactersWithoutQuestion) {
     writeList("conv.txt", eagleExport(boardHeader, {boardLine("C1", "4,7\xB5", "E2,5-5"),
-                                                    boardLine("C2", "100n@X", "C0805@2"),
+                                                    boardLine("C2", "100n @X", "C0805 @2"),
                                                     boardLine("C3", "@1", "gr\xFCn"),
                                                     boardLine("TH1", "85\xB0", "\xC4\xD6\xDC")}));
     ASSERT_TRUE(read("conv\r"));  // no key for a question: none may come

@@ -7,6 +7,7 @@
 #include "bom/report_fixture.h"
 #include "console/codepage.h"
 #include "platform/failures.h"
+#include "support/article_scan.h"
 
 namespace {
 

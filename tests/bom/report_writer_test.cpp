@@ -200,7 +200,7 @@ TEST_F(ReportWriterTest, TwelveNamesWrapOntoACountedContinuationLine) {
     EXPECT_EQ(excelLines[6], names);
     EXPECT_EQ(excelLines[7], ListLine().at(8, "R19 R20 R21 ").at(50, "0805").at(65, "1k").at(76, " 12").at(84, "").text);
 
-    ReportState state({dir.file("a"), dir.file("b"), dir.file("c")}, program.console, {"", "", 60});
+    ReportState state(program.console, {"", "", 60});
     writePlacementHeader(state);
     startGroupLine(state, program.parts.part(1));
     for (int i = 2; i <= 12; ++i) appendGroupName(state, program.parts.part(i));
@@ -224,12 +224,145 @@ TEST_F(ReportWriterTest, LongLastNamePushesThePackageOntoAnUncountedLine) {
     EXPECT_EQ(lines[8], "\f");
     EXPECT_EQ(listLines(excel())[6], ListLine().at(1, names).at(50, "0805").at(65, "1k").at(76, "  9").at(84, "").text);
 
-    ReportState state({dir.file("a"), dir.file("b"), dir.file("c")}, program.console, {"", "", 60});
+    ReportState state(program.console, {"", "", 60});
     writePlacementHeader(state);
     startGroupLine(state, program.parts.part(1));
     for (int i = 2; i <= 9; ++i) appendGroupName(state, program.parts.part(i));
     finishGroupLine(state, program.parts.part(1), 9, {});
     EXPECT_EQ(state.placementLine, 8);
+}
+
+// One table per list of the cuts, columns and rules a list line stands on;
+// each case is a whole run, and its group lines are compared whole.
+struct ColumnCase {
+    const char* what;
+    std::vector<TestPart> parts;
+    std::vector<ArticleRecord> articles;
+    std::string factor;
+    std::vector<std::string> lines;  // the list's lines after its header
+};
+
+struct ListColumnsTest : ReportTest {
+    void runCase(const ColumnCase& c) {
+        program.orderFactor = 0;  // as every reading of a part list leaves it
+        parts(c.parts);
+        dir.write("StArti32.txt", "");
+        articles(c.articles);
+        run(c.factor);
+    }
+    static std::vector<std::string> after(const std::string& list, std::size_t headerLines) {
+        const std::vector<std::string> lines = listLines(list);
+        return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(headerLines, lines.size())), lines.end()};
+    }
+};
+
+std::vector<TestPart> sameKey(std::initializer_list<const char*> names) {
+    std::vector<TestPart> list;
+    for (const char* name : names) list.push_back({name, "1k", "0805"});
+    return list;
+}
+
+// A 13-character article number: 10 of it in the placement list, 9 in the
+// order list, all of it in the Excel list.
+const ArticleRecord longArticle =
+    testArticle("ABCDEFGHIJKLM", "PACKAGE1234", "123456789012", "Beschreibung", "Lieferant", "BESTELL-123456", 0.01f, 0.14f);
+
+TEST_F(ListColumnsTest, PlacementList) {
+    const ColumnCase cases[] = {
+        {"package cut to 10, article number to 10, value to 11",
+         {{"R1", "123456789012", "PACKAGE1234"}},
+         {longArticle},
+         "",
+         {"", ListLine().at(8, "R1 ").at(45, "PACKAGE123").at(55, "ABCDEFGHIJ").at(65, "12345678901").at(76, "  1").text,
+          "\f"}},
+        {"names wrap once the line has reached column 41",
+         sameKey({"AAA1", "AAA2", "AAA3", "AAA4", "AAA5", "AAA6", "BB", "CC"}),
+         {},
+         "",
+         {"", "       AAA1 AAA2 AAA3 AAA4 AAA5 AAA6 BB ",
+          ListLine().at(8, "CC ").at(45, "0805").at(65, "1k").at(76, "  8").text, "\f"}},
+        {"a line at column 40 takes one more name",
+         sameKey({"AAA1", "AAA2", "AAA3", "AAA4", "AAA5", "AAA6", "B", "CC", "D"}),
+         {},
+         "",
+         {"", "       AAA1 AAA2 AAA3 AAA4 AAA5 AAA6 B CC ",
+          ListLine().at(8, "D ").at(45, "0805").at(65, "1k").at(76, "  9").text, "\f"}},
+    };
+    for (const ColumnCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        runCase(c);
+        EXPECT_EQ(after(placement(), 5), c.lines);
+    }
+}
+
+TEST_F(ListColumnsTest, OrderList) {
+    const std::string assemblyLine =
+        ListLine().at(46, windows1252("Bestückungsk.")).at(66, "  0.14").at(72, "  ").at(74, "   0.14").text;
+    const ColumnCase cases[] = {
+        // A factor between 1 and 1.5 shows the total quantity; the grand
+        // total is (material + assembly) x factor: 0.15 x 1.3 gives 0.20,
+        // where 0.01 x 1.3 + 0.14 x 1.3 would give 0.19.
+        {"article number cut to 9, value to 9, description to 10, supplier to 5, order number to 13",
+         {{"R1", "123456789012", "PACKAGE1234"}},
+         {longArticle},
+         "1.3",
+         {ListLine()
+              .at(2, "    1")
+              .at(8, "  1")
+              .at(14, "ABCDEFGHI")
+              .at(24, "123456789")
+              .at(34, "Beschreibu")
+              .at(46, "Liefe")
+              .at(53, "BESTELL-12345")
+              .at(66, "  0.01")
+              .at(74, "   0.01")
+              .text,
+          assemblyLine, ListLine().at(41, std::string(40, '-')).text,
+          ListLine().at(41, windows1252("Materialpreis je Stück:         ")).at(73, "    0.01").text,
+          ListLine().at(41, "Materialpreis Gesamt  :         ").at(73, "    0.01").text,
+          ListLine().at(67, std::string(14, '-')).text,
+          ListLine().at(41, windows1252("Bestückungskosten je Stück:     ")).at(73, "    0.14").text,
+          ListLine().at(41, windows1252("Bestückungskosten Gesamt  :     ")).at(73, "    0.18").text,
+          ListLine().at(67, std::string(14, '=')).text, ListLine().at(53, "Gesamt:").at(72, "     0.20").text, "\f"}},
+        {"without an article the package stands in the article number's place, cut to 9",
+         {{"R1", "1234567890", "PACKAGE-12345"}},
+         {},
+         "1",
+         {ListLine().at(8, "  1").at(14, "PACKAGE-1").at(24, "123456789").text, ""}},
+    };
+    for (const ColumnCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        runCase(c);
+        std::vector<std::string> lines = after(order(), 6);
+        if (lines.size() > c.lines.size()) lines.resize(c.lines.size());
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
+TEST_F(ListColumnsTest, ExcelList) {
+    const ColumnCase cases[] = {
+        // The article number is never cut: a long one pushes the supplier
+        // onto a line of its own.
+        {"package cut to 15, value to 11, the article number whole",
+         {{"R1", "123456789012", "PACKAGE1234"}, {"R2", "1k", "PACKAGE-ABCDEFGH"}},
+         {longArticle},
+         "",
+         {"",
+          ListLine()
+              .at(8, "R1 ")
+              .at(50, "PACKAGE1234")
+              .at(65, "12345678901")
+              .at(76, "  1")
+              .at(84, "ABCDEFGHIJKLM")
+              .text,
+          ListLine().at(95, "Lieferant      ").at(112, "BESTELL-123456 ").text,
+          "", ListLine().at(8, "R2 ").at(50, "PACKAGE-ABCDEFG").at(65, "1k").at(76, "  1").at(84, "").text}},
+    };
+    for (const ColumnCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        runCase(c);
+        EXPECT_EQ(after(excel(), 5), c.lines);
+    }
 }
 
 std::vector<std::size_t> formFeedLines(const std::string& list) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 struct NumberCase {
@@ -21,6 +23,8 @@ TEST(FormatNumber, PlainFormTable) {
         // Whole numbers below 10^7 take a shortcut; these stand on both sides of it.
         {9999999, " 9999999"},   {-9999999, "-9999999"},   {100, " 100"},   {-1200, "-1200"},
         {16777216, " 1.677722E+07"},
+        // What a damaged file or an absurd answer may bring.
+        {INFINITY, " INF"}, {-INFINITY, "-INF"}, {NAN, " NAN"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.plain) << "value " << c.value;
 }
@@ -44,7 +48,15 @@ TEST(FormatMasked, MaskTable) {
         {8388607.5f, "#######", "8388608"}, {-8388607.5f, "#######", "%-8388608"},
         // Up to two decimals and below 10^13 take a shortcut; these stand on
         // both sides of it (9999999827968 is the float nearest 10^13).
-        {9999998779392.0f, "###.##", "%9999998779392.00"}, {9999999827968.0f, "###.##", "%9999999827968.00"},
+        {9999998779392.0f, "#########.##", "%9999998779392.00"},
+        {9999999827968.0f, "#########.##", "%9999999827968.00"},
+        // Overflowing by more than four positions: the exponent form.
+        {1234567, "###", "%1234567"},           {12345678, "###", "%1.234568E+07"},
+        {-123456, "###", "%-123456"},           {-1234567, "###", "%-1.234567E+06"},
+        {1e20f, "###.##", "%1E+20"},            {-1e20f, "#####.##", "%-1E+20"},
+        {999999.9f, "#.##", "%9.999999E+05"},        {1e38f, "######.##", "%1E+38"},
+        {INFINITY, "###.##", "%INF"},           {-INFINITY, "#####", "%-INF"},
+        {NAN, "###.##", "%NAN"},
         {0.125f, "#.###", "0.125"},      {2.675f, "#.###", "2.675"},
     };
     for (const auto& c : cases)
