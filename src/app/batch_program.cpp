@@ -10,6 +10,7 @@
 #include "console/codepage.h"
 #include "console/text_ops.h"
 #include "platform/dos_names.h"
+#include "platform/failure_cause.h"
 #include "platform/failures.h"
 #include "settings/settings_file.h"
 
@@ -46,7 +47,7 @@ bool readBatchPartList(BatchProgram& batch, const BatchCommand& command) {
     if (command.valuesFile) {
         const std::filesystem::path file = program.workDir / *command.valuesFile;
         try {
-            values = readMissingValues(file);
+            values = readMissingValues(file, shownPath(program, file));
         } catch (const ValuesFileError& error) {
             throw UsageError(error.what());
         }
@@ -77,9 +78,8 @@ int runBatchCommand(const BatchCommand& command, const std::filesystem::path& wo
         err << "stueckliste: " << error.what() << '\n';
         return badUse;
     } catch (const FileFailure& failure) {
-        err << "stueckliste: " << failure.path << ": ";
-        say(err, failure.what());
-        err << '\n';
+        // The file and the system's reason, as the failure handler shows them.
+        warn(err, failureCause(failure, workDir, std::string::npos));
         return fileFailed;
     }
 }

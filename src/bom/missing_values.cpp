@@ -16,8 +16,8 @@ std::string tableName(std::string_view name) { return trimBlanks(leftText(trimBl
 
 }  // namespace
 
-MissingValues readMissingValues(const std::filesystem::path& file) {
-    return parseMissingValues(readWholeFile(file), file.string());
+MissingValues readMissingValues(const std::filesystem::path& file, const std::string& shownName) {
+    return parseMissingValues(readWholeFile(file), shownName);
 }
 
 MissingValues parseMissingValues(std::string_view text, const std::string& fileName) {

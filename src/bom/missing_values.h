@@ -23,8 +23,9 @@ struct MissingValues {
     std::vector<std::pair<std::string, std::string>> answers;  // part name, value (CP437)
 };
 
-// Reads the file; a file that cannot be read is a FileFailure.
-MissingValues readMissingValues(const std::filesystem::path& file);
+// Reads the file; a file that cannot be read is a FileFailure. shownName
+// names it in the errors of its lines.
+MissingValues readMissingValues(const std::filesystem::path& file, const std::string& shownName);
 MissingValues parseMissingValues(std::string_view text, const std::string& fileName);
 
 // The value given for the part whose 9-character name field is partName;

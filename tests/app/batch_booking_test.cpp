@@ -84,7 +84,7 @@ TEST_F(BatchBookingTest, RefusedBeforeAnyWrite) {
         std::string message;  // the end of the message on standard error
         int status;
     };
-    const std::string articles = dir.file("StArti32.txt").string();
+    const std::string articles = "stueckliste: StArti32.txt";
     std::vector<std::string> manyParts;
     for (int n = 1; n <= 1901; ++n) manyParts.push_back(boardLine("R" + std::to_string(n), "10k", "0207/10"));
     const Case cases[] = {
@@ -94,13 +94,14 @@ TEST_F(BatchBookingTest, RefusedBeforeAnyWrite) {
          articles + ": 4 Bytes hinter dem letzten ganzen Datensatz, die Datei ist unvollständig\n", 1},
         {"no article file", [&] { std::filesystem::remove(dir.file("StArti32.txt")); }, {"abbuchen", "NETZ"},
          articles + ": Datei nicht gefunden\n", 1},
-        {"no part list", [] {}, {"abbuchen", "FEHLT"}, dir.file("eagle/FEHLT.txt").string() + ": Datei nicht gefunden\n", 1},
+        {"no part list", [] {}, {"abbuchen", "FEHLT"}, "stueckliste: eagle/FEHLT.txt: Datei nicht gefunden\n", 1},
         {"more parts than a run takes", [&] { partList("VIELE", manyParts); }, {"abbuchen", "VIELE"},
-         ": Die Stückliste hat mehr als 1900 Bauteile und wird nicht ganz gelesen; es wird nichts abgebucht\n", 1},
+         "stueckliste: eagle/VIELE.txt: Die Stückliste hat mehr als 1900 Bauteile und wird nicht ganz gelesen;"
+         " es wird nichts abgebucht\n", 1},
         {"a bad values file", [&] { dir.write("werte.txt", "R5 4k7\n"); }, {"abbuchen", "NETZ", "--werte", "werte.txt"},
-         dir.file("werte.txt").string() + ", Zeile 1: BAUTEIL=WERT erwartet\n", 2},
+         "stueckliste: werte.txt, Zeile 1: BAUTEIL=WERT erwartet\n", 2},
         {"a values file that is not there", [] {}, {"abbuchen", "NETZ", "--werte", "fehlt.txt"},
-         dir.file("fehlt.txt").string() + ": Datei nicht gefunden\n", 1},
+         "stueckliste: fehlt.txt: Datei nicht gefunden\n", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,7 +111,6 @@ TEST_F(BatchBookingTest, RefusedBeforeAnyWrite) {
         const std::string before = hadArticles ? dir.read("StArti32.txt") : "";
         EXPECT_EQ(run(c.arguments), c.status);
         EXPECT_THAT(err, ::testing::EndsWith(c.message));
-        EXPECT_THAT(err, ::testing::StartsWith("stueckliste: "));
         EXPECT_EQ(dir.exists("StArti32.txt"), hadArticles);
         if (hadArticles) {
             EXPECT_EQ(dir.read("StArti32.txt"), before);
