@@ -12,6 +12,10 @@
 // article lookup, writing the lists into memory) as the difference; each
 // figure is the best of its repetitions, so the split is approximate.
 //
+// The last columns time the same run as `stueckliste liste BENCH --faktor 3`
+// (no screen, nothing asked) and its ratio to the same floor. Both runs
+// write the shortfall list as a fourth list, which the floor does not.
+//
 // Usage: report_run_bench [record count ...]   (default: 10000 100000 1000000)
 
 #include <fcntl.h>
@@ -184,7 +188,8 @@ void batchOnce(const fs::path& workDir) {
     command.partList = "BENCH";
     command.orderFactor = 3;
     std::ostringstream out, err;
-    if (runBatchCommand(command, workDir, Clock{}, out, err) != 0) throw std::runtime_error("the batch run failed: " + err.str());
+    if (runBatchCommand(command, workDir, Clock{}, out, err) != 0)
+        throw std::runtime_error("the batch run failed: " + err.str());
 }
 
 // The parts of a run on their own, to show where its time goes.

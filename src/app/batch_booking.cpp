@@ -70,6 +70,10 @@ void book(BatchProgram& batch, const BookingPlan& plan, const std::string& sourc
         say(out, bookingLine(*article.booking, article.articleNumber, article.oldQuantity, article.newQuantity));
         reportBelowZero(batch, article.articleNumber, article.recordNumber, article.newQuantity);
     }
+    if (booked.empty()) {
+        say(out, "Nichts abgebucht.\n");
+        return;
+    }
     say(out, std::to_string(booked.size()) + " Artikel abgebucht, jede Buchung im Journal ");
     out << shownPath(program, resolveDosPath(program.workDir, journalFileName)) << '\n';
 }
