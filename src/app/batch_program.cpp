@@ -81,5 +81,10 @@ int runBatchCommand(const BatchCommand& command, const std::filesystem::path& wo
         // The file and the system's reason, as the failure handler shows them.
         warn(err, failureCause(failure, workDir, std::string::npos));
         return fileFailed;
+    } catch (const std::exception& failure) {
+        // Nothing a command without a terminal should meet (a screen that
+        // waited for a key, a damaged record met by a check): said, not hidden.
+        warn(err, failure.what());
+        return fileFailed;
     }
 }

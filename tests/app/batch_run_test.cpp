@@ -191,3 +191,41 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+
+// What liste says: a line per list on standard output, the parts left
+// without a value and a list cut at 1900 parts on standard error; the
+// settings stay as they were.
+struct BatchListTest : BatchTest {};
+
+TEST_F(BatchListTest, LinesAndWarnings) {
+    std::vector<std::string> lines = {boardLine("R1", "10k", "0207/10"), boardLine("R2", "", "0207/10")};
+    for (int n = 3; n <= 1901; ++n) lines.push_back(boardLine("C" + std::to_string(n), "100n", "C050"));
+    partList("PLATINE1", lines);
+    storeArticles(dir, {stockedArticle({.articleNumber = "1001", .package1 = "0207/10", .value1 = "10k"})});
+    const std::string settingsBefore = dir.read("StPL32.txt");
+    ASSERT_EQ(run({"liste", "PLATINE1.txt", "--faktor", "2"}), 0) << err;
+    EXPECT_EQ(out,
+              "Bestückliste:  eagle/PLATIN_1.TXT\n"
+              "Bestell-Liste: eagle/PLATIN_2.TXT\n"
+              "Excel-Liste:   eagle/PLATIN_3.TXT\n"
+              "Fehlteilliste: eagle/PLATIN_4.TXT\n");
+    EXPECT_EQ(err,
+              "stueckliste: Bauteil R2 ohne Value, der Wert bleibt leer\n"
+              "stueckliste: Nur die ersten 1900 Bauteile werden verarbeitet, die Liste hat mehr !\n");
+    EXPECT_EQ(dir.read("StPL32.txt"), settingsBefore);
+    EXPECT_THAT(dir.read("eagle/PLATIN_4.TXT"),
+                ::testing::HasSubstr("1001                          10k               2      0      2    0.00     0.00"));
+}
+
+TEST_F(BatchListTest, WithoutSettingsTheDefaultsAndAWarning) {
+    std::filesystem::remove(dir.file("StPL32.txt"));
+    dir.write("NETZ.txt", eagleExport(boardHeader, {boardLine("R1", "10k", "0207/10")}));
+    ASSERT_EQ(run({"liste", "NETZ"}), 0) << err;
+    EXPECT_EQ(err, "stueckliste: StPL32.txt fehlt - Programm startet mit Standardeinstellungen\n");
+    EXPECT_TRUE(dir.exists("NETZ_4.TXT"));
+    EXPECT_FALSE(dir.exists("StPL32.txt"));
+}
+
+}  // namespace
