@@ -13,6 +13,10 @@
 // writing the lists into memory and the progress window) as the difference;
 // each figure is the best of its repetitions, so the split is approximate.
 //
+// The last columns time the same run as `stueckliste liste BENCH --faktor 3`
+// (no screen, nothing asked) and its ratio to the same floor. Both runs
+// write the shortfall list as a fourth list, which the floor does not.
+//
 // Usage: report_run_bench [record count ...]   (default: 10000 100000 1000000)
 
 #include <fcntl.h>
@@ -28,10 +32,13 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/batch_command.h"
+#include "app/batch_program.h"
 #include "app/program.h"
 #include "articles/article_file.h"
 #include "articles/article_lookup.h"
@@ -40,6 +47,7 @@
 #include "bom/part_list.h"
 #include "console/text_ops.h"
 #include "platform/script_terminal.h"
+#include "settings/settings_file.h"
 
 namespace fs = std::filesystem;
 
@@ -175,6 +183,17 @@ void runOnce(const fs::path& workDir) {
         throw std::runtime_error("the run did not take its keys");
 }
 
+// The same run as `stueckliste liste BENCH --faktor 3`: no screen, the
+// shortfall list too.
+void batchOnce(const fs::path& workDir) {
+    BatchCommand command;
+    command.partList = "BENCH";
+    command.orderFactor = 3;
+    std::ostringstream out, err;
+    if (runBatchCommand(command, workDir, Clock{}, out, err) != 0)
+        throw std::runtime_error("the batch run failed: " + err.str());
+}
+
 // The parts of a run on their own, to show where its time goes.
 void readPartListOnce(const fs::path& workDir) {
     BenchProgram bench(workDir);
@@ -211,7 +230,7 @@ void finishListsOnce(const fs::path& workDir) {
     std::vector<PendingList> lists;
     for (const char* list : {"BENCH_1.TXT", "BENCH_2.TXT", "BENCH_3.TXT"}) {
         lists.emplace_back(workDir / "EAGLE" / list);
-        lists.back().dosText = readText(workDir / "EAGLE" / list);
+        lists.back().text = readText(workDir / "EAGLE" / list);
     }
     finishLists(bench.program, lists);
 }
@@ -254,6 +273,7 @@ struct Figures {
     double readerSeconds = 0;
     double lookupSeconds = 0;
     double finishingSeconds = 0;
+    double batchSeconds = 0;
     long peakKilobytes = 0;
     std::uintmax_t listBytes = 0;
 };
@@ -269,7 +289,7 @@ Figures measure(const fs::path& workDir, int repetitions) {
         figures.listBytes += sizes.back();
     }
     figures.runSeconds = figures.floorSeconds = figures.readerSeconds = figures.lookupSeconds = 1e9;
-    figures.finishingSeconds = 1e9;
+    figures.finishingSeconds = figures.batchSeconds = 1e9;
     const std::vector<ArticleKey> keys = keysOfGroups(workDir);
     auto best = [](double& figure, auto&& step) {
         const auto start = std::chrono::steady_clock::now();
@@ -282,6 +302,7 @@ Figures measure(const fs::path& workDir, int repetitions) {
         best(figures.readerSeconds, [&] { readPartListOnce(workDir); });
         best(figures.lookupSeconds, [&] { lookUpOnce(workDir, keys); });
         best(figures.finishingSeconds, [&] { finishListsOnce(workDir); });
+        best(figures.batchSeconds, [&] { batchOnce(workDir); });
     }
     return figures;
 }
@@ -336,18 +357,26 @@ int main(int argc, char** argv) {
         }
 
         std::printf("bill-of-materials run: %d parts, %d groups; best of several runs each\n", partCount, groupKeys);
-        std::printf("%10s %9s %9s %7s %11s %9s | %9s %9s %9s %9s\n", "articles", "run ms", "floor ms", "ratio",
-                    "peak MB", "lists kB", "reader", "lookup", "report", "finishing");
+        {
+            // The settings the batch command reads; the screen's runs set theirs in memory.
+            Settings settings;
+            settings.sourcePath = "EAGLE/";
+            settings.reportHeader = "Benchmark";
+            saveSettings(workDir, settings);
+        }
+        std::printf("%10s %9s %9s %7s %11s %9s | %9s %9s %9s %9s | %9s %7s\n", "articles", "run ms", "floor ms",
+                    "ratio", "peak MB", "lists kB", "reader", "lookup", "report", "finishing", "batch ms", "ratio");
         for (const int records : sizes) {
             makeArticleFile(workDir / "StArti32.txt", records, keys, random);
             const Figures figures = measureInChild(workDir, records >= 1'000'000 ? 5 : 15);
             const double reportSeconds =
                 figures.runSeconds - figures.readerSeconds - figures.lookupSeconds - figures.finishingSeconds;
-            std::printf("%10d %9.2f %9.2f %7.2f %11.1f %9.1f | %9.2f %9.2f %9.2f %9.2f\n", records,
+            std::printf("%10d %9.2f %9.2f %7.2f %11.1f %9.1f | %9.2f %9.2f %9.2f %9.2f | %9.2f %7.2f\n", records,
                         figures.runSeconds * 1e3, figures.floorSeconds * 1e3, figures.runSeconds / figures.floorSeconds,
                         static_cast<double>(figures.peakKilobytes) / 1024.0, figures.listBytes / 1024.0,
                         figures.readerSeconds * 1e3, figures.lookupSeconds * 1e3, reportSeconds * 1e3,
-                        figures.finishingSeconds * 1e3);
+                        figures.finishingSeconds * 1e3, figures.batchSeconds * 1e3,
+                        figures.batchSeconds / figures.floorSeconds);
             std::fflush(stdout);
         }
         fs::remove_all(workDir);

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <variant>
 #include <vector>
@@ -51,25 +50,10 @@ void readInAnyOrder(FuzzedDataProvider& input) {
     FUZZ_REQUIRE(failed);
 }
 
-// Whether the writer keeps a text with a double quote readable (written as
-// two quotes). Until it does, such texts are left out of the round trip.
-bool quotesSurvive() {
-    static const bool survive = [] {
-        FieldReader reader = FieldReader::fromText(formatFieldLine({"a\"b"}));
-        const bool whole = readTextField(reader) == "a\"b";
-        if (!whole)
-            std::fprintf(stderr, "fuzz_fields: texts with a double quote are left out of the round trip: "
-                                 "this writer does not keep them readable\n");
-        return whole;
-    }();
-    return survive;
-}
-
 // A file's text ends at Ctrl-Z and holds no code 0, so no item holds them.
 std::string writableText(std::string text) {
     std::erase(text, '\0');
     std::erase(text, '\x1A');
-    if (!quotesSurvive()) std::erase(text, '"');
     return text;
 }
 

@@ -1,5 +1,5 @@
 // The key decoder over random byte streams with random gaps: every key it
-// gives is one the program knows, a gap ends every held-back sequence, and
+// gives has the form of a DOS key, a gap ends every held-back sequence, and
 // without gaps the keys do not depend on how the bytes were split.
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -15,9 +15,10 @@
 
 namespace {
 
+// One character, or an extended key: F1, the cursor keys, Del, or an Alt
+// key, which comes as the scan code of its key on the DOS keyboard.
 bool knownKey(const std::string& key) {
-    if (key.size() == 1) return true;
-    return key == keys::f1 || key == keys::up || key == keys::down || key == keys::del;
+    return key.size() == 1 || (keys::isExtended(key) && key[1] != '\0');
 }
 
 void take(std::vector<std::string>& into, const std::vector<std::string>& keys) {

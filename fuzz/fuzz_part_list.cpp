@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FieldReader reader = FieldReader::fromText(std::string(reinterpret_cast<const char*>(data), size),
                                                LineEnds::CrLfOrLf, "fuzz.txt");
     try {
-        readExport(program, reader);
+        readExport(program, reader, {[](const std::string& name) { return askMissingValue(program.console, name); }, true});
     } catch (const FileFailure&) {
         return 0;
     }

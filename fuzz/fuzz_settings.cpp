@@ -13,15 +13,8 @@
 
 namespace {
 
-// A saved text comes back as it was; a double quote in it may come back as
-// the apostrophe the saver stores in its place.
-bool sameText(const std::string& loaded, const std::string& saved) {
-    if (loaded == saved) return true;
-    std::string apostrophes = saved;
-    for (char& c : apostrophes)
-        if (c == '"') c = '\'';
-    return loaded == apostrophes;
-}
+// A saved text comes back as it was, a double quote in it included.
+bool sameText(const std::string& loaded, const std::string& saved) { return loaded == saved; }
 
 bool sameNumber(float loaded, float saved) {
     return std::fabs(loaded - saved) <= std::max(std::fabs(saved) * 1e-6f, 1e-38f);

@@ -15,7 +15,7 @@
 // Every prompt is answered with Enter, every wait ends at once.
 class EnterTerminal : public Terminal {
 public:
-    void present(const Frame&, CursorPosition) override {}
+    void present(const Frame&, CursorPosition, std::optional<CursorPosition>) override {}
     std::string readKey(std::chrono::milliseconds) override { return "\r"; }
     void beep(int, int) override {}
 };

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/batch_command.h"
 #include "console/codepage.h"
 
 namespace {
@@ -38,15 +39,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
     line.operands.assign(arguments.begin() + static_cast<std::ptrdiff_t>(next), arguments.end());
-    // No commands yet: whatever follows the options is not understood.
-    if (!line.operands.empty() && line.action == CommandLine::Action::RunScreens)
-        return refused("Unbekannter Befehl: "_dos, line.operands.front());
+    if (!line.operands.empty() && line.action == CommandLine::Action::RunScreens) {
+        if (!isBatchCommand(line.operands.front())) return refused("Unbekannter Befehl: "_dos, line.operands.front());
+        line.action = CommandLine::Action::RunBatch;
+    }
     return line;
 }
 
 std::string usageText() {
     return std::string(
         "Aufruf: stueckliste [-C VERZEICHNIS]\n"
+        "        stueckliste [-C VERZEICHNIS] liste NAME [--faktor F] [--werte DATEI]\n"
+        "        stueckliste [-C VERZEICHNIS] abbuchen NAME [--faktor F] [--werte DATEI] [--probe]\n"
         "        stueckliste --help | --version\n"_dos);
 }
 
@@ -61,6 +65,7 @@ std::string helpText() {
         "                  Artikel-Datei (StArti32.txt) und relative Pfade gelten dort\n"
         "  -h, --help      diese Hilfe zeigen\n"
         "      --version   die Version zeigen\n"
+        "\n"_dos) + batchHelpText() + std::string(
         "\n"
         "Mehr in der Anleitung: man stueckliste\n"_dos);
 }

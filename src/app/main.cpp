@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/batch_command.h"
+#include "app/batch_program.h"
 #include "app/command_line.h"
 #include "app/main_menu.h"
+#include "app/shell_text.h"
 #include "console/codepage.h"
 #include "platform/failures.h"
 #include "platform/tty_terminal.h"
@@ -15,21 +18,9 @@ namespace {
 
 constexpr int badUse = 2;
 
-// CP437 text for a shell: control bytes (line breaks) stay what they are.
-void say(std::ostream& out, std::string_view dosText) {
-    std::string text;
-    for (char byte : dosText) {
-        if (static_cast<unsigned char>(byte) < 0x80)
-            text += byte;
-        else
-            cp437::appendUtf8(text, cp437::toUnicode[static_cast<unsigned char>(byte)]);
-    }
-    out << text;
-}
-
 // -C DIR as make and git take it: each one counts from the one before.
-bool enterDirectories(const CommandLine& line) {
-    for (const std::string& directory : line.directories) {
+bool enterDirectories(const std::vector<std::string>& directories) {
+    for (const std::string& directory : directories) {
         if (chdir(directory.c_str()) != 0) {
             const int error = errno;
             std::cerr << "stueckliste: -C " << directory << ": ";
@@ -67,20 +58,34 @@ int runProgram() {
 
 }  // namespace
 
+void refuse(std::string_view dosReason, const std::string& argument) {
+    std::cerr << "stueckliste: ";
+    say(std::cerr, dosReason);
+    std::cerr << argument << '\n';
+    say(std::cerr, usageText());
+    std::cerr << "Mehr mit: stueckliste --help\n";
+}
+
+// liste and abbuchen: options of their own after their word, -C also before it.
+int runBatch(const CommandLine& line) {
+    const BatchParse parse = parseBatchCommand(line.operands);
+    if (!parse.command) {
+        refuse(parse.refusal, parse.refusedArgument);
+        return badUse;
+    }
+    if (!enterDirectories(line.directories) || !enterDirectories(parse.command->directories)) return badUse;
+    return runBatchCommand(*parse.command, std::filesystem::current_path(), Clock{}, std::cout, std::cerr);
+}
+
 int main(int argc, char** argv) {
     const CommandLine line = parseCommandLine({argv + std::min(argc, 1), argv + argc});
     switch (line.action) {
         case CommandLine::Action::ShowHelp: say(std::cout, helpText()); return 0;
         case CommandLine::Action::ShowVersion: say(std::cout, versionText()); return 0;
-        case CommandLine::Action::Refuse:
-            std::cerr << "stueckliste: ";
-            say(std::cerr, line.refusal);
-            std::cerr << line.refusedArgument << '\n';
-            say(std::cerr, usageText());
-            std::cerr << "Mehr mit: stueckliste --help\n";
-            return badUse;
+        case CommandLine::Action::Refuse: refuse(line.refusal, line.refusedArgument); return badUse;
+        case CommandLine::Action::RunBatch: return runBatch(line);
         case CommandLine::Action::RunScreens: break;
     }
-    if (!enterDirectories(line)) return badUse;
+    if (!enterDirectories(line.directories)) return badUse;
     return runProgram();
 }

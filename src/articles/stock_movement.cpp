@@ -4,6 +4,7 @@
 
 #include "articles/article_pieces.h"
 #include "articles/field_search.h"
+#include "articles/stock_journal.h"
 #include "articles/stock_lines.h"
 #include "console/codepage.h"
 #include "console/field_editor.h"
@@ -97,14 +98,15 @@ void showChanged(TextConsole& console, int row, int column, std::string_view tex
 }
 
 // Quantity, price, change date and storage place, changed in the record
-// buffer. False when the user left with Esc: nothing is to be written.
-bool editBooking(Program& program) {
+// buffer; amount is the quantity typed. False when the user left with Esc:
+// nothing is to be written.
+bool editBooking(Program& program, float& amount) {
     TextConsole& console = program.console;
     ArticleRecord& record = program.recordBuffer;
     std::string key;
 
     showMessage(console, "Bitte Zugangs-Menge oder mit (-) Minus-Vorzeichen Entnahme-Menge");
-    float amount = 0;
+    amount = 0;
     editNumberField(console, 7, 26, 5, amount, key);
     if (key == fieldKey::escape) return false;
     if (amount != 0) record.quantity += amount;
@@ -142,8 +144,24 @@ Choice readChoice(TextConsole& console) {
     }
 }
 
-// The one place where a booking reaches the file.
-void bookArticle(Program& program, ArticleFile& file, int r) { writeArticle(file, r, program.recordBuffer); }
+// The one place where a booking reaches the file. A changed quantity is
+// journaled first; a booking that leaves the quantity as it was (an amount of
+// 0) changes no quantity and has no journal line.
+void bookArticle(Program& program, ArticleFile& file, int r, float oldQuantity, float amount) {
+    const ArticleRecord& record = program.recordBuffer;
+    if (record.quantity != oldQuantity) {
+        JournalEntry entry{.recordNumber = r,
+                           .articleNumber = record.articleNumber,
+                           .oldQuantity = oldQuantity,
+                           .change = amount,
+                           .newQuantity = record.quantity,
+                           .source = std::string(stockMovementSource)};
+        stampEntry(entry, program.clock);
+        StockJournal journal(program.workDir);
+        appendEntry(journal, entry);
+    }
+    writeArticle(file, r, record);
+}
 
 void readCurrentArticle(Program& program, ArticleFile& file, int r) {
     readArticle(file, r, program.recordBuffer);
@@ -163,10 +181,12 @@ Next bookFromFirstArticle(Program& program, std::string_view text) {
         for (int row = 6; row <= 22; ++row) blankCells(console, row, 1, 70);
         drawNeighbours(console, file, r, program.recordBuffer);
         drawRecordLine(console, program.recordBuffer);
-        if (!editBooking(program)) return Next::leave;
+        const float oldQuantity = program.recordBuffer.quantity;
+        float amount = 0;
+        if (!editBooking(program, amount)) return Next::leave;
         const Choice choice = readChoice(console);
         if (choice == Choice::leaveUnchanged) return Next::searchAgain;
-        bookArticle(program, file, r);
+        bookArticle(program, file, r, oldQuantity, amount);
         if (choice == Choice::saveAndSearch) return Next::searchAgain;
         // Above record 1 there is none: the record just written stays the
         // current one and is shown again as the file now holds it.

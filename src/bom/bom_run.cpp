@@ -8,5 +8,6 @@ Screen runBillOfMaterials(Program& program) {
     toGermanDate(program, program.today);
     if (!readPartList(program)) return Screen::MainMenu;
     runReport(program);
+    program.console.setColour(7, 0);
     return Screen::MainMenu;
 }

@@ -114,9 +114,11 @@ void finishLists(Program& program, std::span<PendingList> lists) {
     if (lists.empty()) return;
     std::vector<std::string> converted;
     converted.reserve(lists.size());
+    const std::string* lastDosList = nullptr;
     for (PendingList& list : lists) {
-        converted.push_back(ansiText(list.dosText));
-        list.dosText = {};
+        converted.push_back(list.charset == ListCharset::dos ? ansiText(list.text) : std::move(list.text));
+        list.text = {};
+        if (list.charset == ListCharset::dos) lastDosList = &converted.back();
     }
     std::vector<ReplacementFile> files;
     files.reserve(lists.size());
@@ -124,11 +126,11 @@ void finishLists(Program& program, std::span<PendingList> lists) {
         files.emplace_back(lists[i].path);
         files.back().write(converted[i]);
     }
-    for (ReplacementFile& file : files) {
-        file.commit(Durability::Cached);
-        reportCopy(program.console);
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        files[i].commit(Durability::Cached);
+        if (lists[i].charset == ListCharset::dos) reportCopy(program.console);
     }
-    writeWholeFile(programPath(program, scratchName), converted.back());
+    if (lastDosList) writeWholeFile(programPath(program, scratchName), *lastDosList);
 }
 
 namespace {

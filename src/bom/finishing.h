@@ -28,21 +28,32 @@ std::string ansiText(std::string_view dosText);
 // the file as it was.
 void oemToAnsiFile(Program& program, std::string_view dosFileName);
 
+// The character set a list of a run is written in.
+enum class ListCharset {
+    dos,      // the lists of the DOS program: converted on the way, through Ansi.TXT
+    windows,  // a list written in Windows-1252 from the start: put in its place as it is
+};
+
 // A list of a bill-of-materials run on its way to its place beside the
-// part list, and its text as the report writer leaves it. Making one checks
-// that the list can be written, so that a list that cannot be created fails
-// before the run asks anything; nothing is written until finishLists.
+// part list, and its text as the run leaves it. Making one checks that the
+// list can be written, so that a list that cannot be created fails before
+// the run asks anything; nothing is written until finishLists.
 struct PendingList {
-    explicit PendingList(std::filesystem::path listPath) : path(std::move(listPath)) { checkReplaceable(path); }
+    explicit PendingList(std::filesystem::path listPath, ListCharset listCharset = ListCharset::dos)
+        : path(std::move(listPath)), charset(listCharset) {
+        checkReplaceable(path);
+    }
     std::filesystem::path path;
-    std::string dosText;
+    ListCharset charset;
+    std::string text;
 };
 
 // Converts the lists, writes each once under a temporary name beside it and
-// only then moves them all into their places, each with the DOS copy's line,
-// so that a list under its final name is always whole and converted and a
-// failure leaves the lists of the last run as they were. Ansi.TXT then holds
-// the last list, as after converting them one by one through it.
+// only then moves them all into their places, each DOS list with the DOS
+// copy's line, so that a list under its final name is always whole and
+// converted and a failure leaves the lists of the last run as they were.
+// Ansi.TXT then holds the last DOS list, as after converting them one by one
+// through it.
 void finishLists(Program& program, std::span<PendingList> lists);
 
 // A long list converted to Windows-1252 while it is written, so that it is

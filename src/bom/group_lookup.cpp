@@ -10,6 +10,7 @@ ArticleMatch lookUpGroup(GroupLookup& lookup, int key, ArticleRecord& buffer) {
     const auto k = static_cast<std::size_t>(key);
     if (found.matchRecord[k] != 0) {
         match.found = 1;
+        match.recordNumber = found.matchRecord[k];
         match.record = decodeArticle(found.matches[k]);
         match.matchedArticleNumber = trimBlanks(match.record.articleNumber, Trim::Right);
         buffer = match.record;

@@ -92,30 +92,28 @@ void showPartCount(TextConsole& console, int count) {
     printNumber(console, static_cast<float>(count));
 }
 
-PartEntry cutPartLine(TextConsole& console, const FieldReader& reader, std::string_view line,
+PartEntry cutPartLine(const MissingValueSource& missingValue, const FieldReader& reader, std::string_view line,
                       const PartListColumns& columns) {
     PartEntry entry;
     entry.name = fitField(withoutTrailingBlanks(leftPart(reader, line, columns.nameWidth)), 9);
     entry.value = withoutTrailingBlanks(middlePart(reader, line, columns.valueColumn, columns.valueWidth));
-    if (entry.value.empty()) entry.value = askMissingValue(console, entry.name);
+    if (entry.value.empty()) entry.value = missingValue(entry.name);
     entry.package = withoutTrailingBlanks(middlePart(reader, line, columns.packageColumn, columns.packageWidth));
     ansiToOem(entry.value);
     ansiToOem(entry.package);
     return entry;
 }
 
-void readParts(Program& program, FieldReader& reader, const PartListColumns& columns) {
+// True when the list holds more parts than the table.
+bool readParts(Program& program, FieldReader& reader, const PartListColumns& columns, const PartReading& reading) {
     PartTable& parts = program.parts;
     while (!atEnd(reader) && parts.count < PartTable::capacity) {
         const std::string line = readLine(reader);
         ++parts.count;
-        showPartCount(program.console, parts.count);
-        parts.part(parts.count) = cutPartLine(program.console, reader, line, columns);
+        if (reading.showCount) showPartCount(program.console, parts.count);
+        parts.part(parts.count) = cutPartLine(reading.missingValue, reader, line, columns);
     }
-    // The table holds no more; a list that silently lacks parts would be a
-    // wrong bill of materials.
-    if (!atEnd(reader))
-        showMessage(program.console, "Nur die ersten 1900 Bauteile werden verarbeitet, die Liste hat mehr !");
+    return !atEnd(reader);
 }
 
 }  // namespace
@@ -141,23 +139,34 @@ bool readPartList(Program& program) {
     const std::string name = chooseSourceFile(program);
     if (name.empty()) return false;
 
-    const std::string fileName = program.settings.sourcePath + name + ".txt";
-    showSourceName(console, fileName);
-    // EAGLE on Linux and macOS writes LF line ends; CR LF stays one line end.
-    FieldReader reader(resolveDosPath(program.workDir, fileName), LineEnds::CrLfOrLf);
-    program.parts.sourceName = name;
-    readExport(program, reader);
+    showSourceName(console, partListFileName(program, name));
+    const PartReading onScreen{[&](const std::string& partName) { return askMissingValue(console, partName); }, true};
+    // The table holds no more; a list that silently lacks parts would be a
+    // wrong bill of materials.
+    if (readPartFile(program, name, onScreen))
+        showMessage(console, "Nur die ersten 1900 Bauteile werden verarbeitet, die Liste hat mehr !");
     return true;
 }
 
-void readExport(Program& program, FieldReader& reader) {
+std::string partListFileName(const Program& program, std::string_view name) {
+    return program.settings.sourcePath + std::string(name) + ".txt";
+}
+
+bool readPartFile(Program& program, std::string_view name, const PartReading& reading) {
+    // EAGLE on Linux and macOS writes LF line ends; CR LF stays one line end.
+    FieldReader reader(resolveDosPath(program.workDir, partListFileName(program, name)), LineEnds::CrLfOrLf);
+    program.parts.sourceName = name;
+    return readExport(program, reader, reading);
+}
+
+bool readExport(Program& program, FieldReader& reader, const PartReading& reading) {
     PartTable& parts = program.parts;
     if (parts.entries.size() < PartTable::capacity) parts.entries.resize(PartTable::capacity);
     parts.count = 0;
     parts.exportLine = trimBlanks(lineStartingWith(reader, "Exported "), Trim::Right);
     const PartListColumns columns = findColumns(lineStartingWith(reader, "Part "));
     readLine(reader);  // the line under the header
-    readParts(program, reader, columns);
+    return readParts(program, reader, columns, reading);
 }
 
 std::string askSourceFile(TextConsole& console) {

@@ -4,6 +4,7 @@
 // PartEntry per part line, values and packages turned from Windows-1252 into
 // the DOS code page.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,10 +37,30 @@ PartListColumns findColumns(std::string_view headerLine);
 // up to the 1900th and the status bar says so.
 bool readPartList(Program& program);
 
+// The part list's file: sourcePath + name + ".txt" (a DOS name).
+std::string partListFileName(const Program& program, std::string_view name);
+
+// Where the value of a part without one comes from: the question on the
+// screen, or answers given beforehand. Called with the part's 9-character
+// name field; what it gives is taken as typed.
+using MissingValueSource = std::function<std::string(const std::string& partName)>;
+
+// How a part list is read: on the screen, with the part count shown on row
+// 2 and the missing values asked, or for a command without one.
+struct PartReading {
+    MissingValueSource missingValue;
+    bool showCount = true;
+};
+
+// Reads the part list name (as typed, without extension) of the source
+// directory into program.parts. True when the list holds more than the 1900
+// parts the table takes. Failures as for readPartList.
+bool readPartFile(Program& program, std::string_view name, const PartReading& reading);
+
 // The reading once the export is open: the export line, the header, the
-// parts (asking for missing values) into program.parts; the failures of
-// readPartList. reader takes lone LFs as line ends.
-void readExport(Program& program, FieldReader& reader);
+// parts into program.parts, as readPartFile; reader takes lone LFs as line
+// ends.
+bool readExport(Program& program, FieldReader& reader, const PartReading& reading);
 
 // " Quell-Datei -> " at the cursor; the first 8 characters of the answer
 // without trailing blanks ("" for no answer).

@@ -2,12 +2,14 @@
 // The report run: the second half of a bill-of-materials run. Joins equal
 // parts (same value, same package) into groups in the order of their first
 // appearance, looks each group up in the article file and writes the three
-// lists next to the part list.
+// lists, and the shortfall list, next to the part list.
 
+#include <array>
 #include <filesystem>
 #include <string>
 
 #include "app/program.h"
+#include "bom/finishing.h"
 #include "bom/report_writer.h"
 
 // The whole run, from the progress window to the converted lists; the main
@@ -26,6 +28,7 @@ struct ReportListNames {
     std::string placement;
     std::string order;
     std::string excel;
+    std::string shortfall;  // "_4.TXT", the shortfall list
 };
 ReportListNames reportListNames(const Program& program);
 
@@ -34,5 +37,22 @@ struct ReportListPaths {
     std::filesystem::path placement;
     std::filesystem::path order;
     std::filesystem::path excel;
+    std::filesystem::path shortfall;
 };
 ReportListPaths reportListPaths(const Program& program);
+
+// The four lists of a run, checked when the run starts: the three lists of
+// the DOS program and the shortfall list.
+struct ReportLists {
+    explicit ReportLists(const ReportListPaths& paths);
+    std::array<PendingList, 4> lists;
+};
+
+// Whether a run is seen: on the screen, with the progress window and the
+// echo of joined parts, or by a command without one.
+enum class RunDisplay { screen, none };
+
+// The work a run does on the screen and without one: the lists' texts from
+// the part table, with the order factor asked in the progress window when it
+// is 0. The part table's marks are left at 0.
+void writeReportLists(Program& program, ReportLists& lists, RunDisplay display);

@@ -60,8 +60,8 @@ std::string listedName(const PartEntry& part) { return trimBlanks(part.name) + "
 
 }  // namespace
 
-ReportState::ReportState(TextConsole& screen, ReportInputs reportInputs)
-    : progress(screen), inputs(std::move(reportInputs)) {}
+ReportState::ReportState(TextWriter progressWindow, ReportInputs reportInputs)
+    : progress(progressWindow), inputs(std::move(reportInputs)) {}
 
 void writePlacementHeader(ReportState& state) {
     const TextWriter out = state.placementList;

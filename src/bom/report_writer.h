@@ -24,7 +24,8 @@ struct ReportInputs {
 // Everything the writer keeps during one run: the three lists' texts in the
 // DOS code page, and every counter and sum, starting at 0.
 struct ReportState {
-    ReportState(TextConsole& screen, ReportInputs reportInputs);
+    // progress is the screen, or where the mirror goes when there is none.
+    ReportState(TextWriter progressWindow, ReportInputs reportInputs);
 
     TextBuffer placementList;
     TextBuffer orderList;

@@ -100,6 +100,20 @@ inline std::string toUtf8(std::string_view dosText) {
     return out;
 }
 
+// A UTF-8 text from outside the program (the command line, a text file) as
+// CP437; none when it is no UTF-8 or holds a character CP437 lacks.
+inline std::optional<std::string> fromUtf8(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const char32_t codePoint = decodeUtf8(utf8, pos);
+        const std::optional<char> byte = codePoint == U'\uFFFD' ? std::nullopt : fromUnicode(codePoint);
+        if (!byte) return std::nullopt;
+        out += *byte;
+    }
+    return out;
+}
+
 // A UTF-8 text converted to CP437 bytes, for compile-time literals.
 template <std::size_t N>
 struct Utf8Literal {

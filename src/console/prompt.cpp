@@ -52,11 +52,6 @@ std::optional<std::string> readTextAnswer(std::string_view line) {
     return std::string(line.substr(0, line.find_last_not_of(' ') + 1));
 }
 
-std::optional<float> readNumberAnswer(std::string_view line) {
-    const ScannedNumber number = scanNumber(line);
-    if (!number.inRange || !onlyBlanks(line.substr(number.length))) return std::nullopt;
-    return number.value;
-}
 
 template <typename Read>
 auto askUntilAccepted(TextConsole& console, std::string_view prompt, PromptForm form, Read read) {
@@ -74,10 +69,16 @@ auto askUntilAccepted(TextConsole& console, std::string_view prompt, PromptForm 
 
 }  // namespace
 
+std::optional<float> readNumberAnswer(std::string_view line) {
+    const ScannedNumber number = scanNumber(line);
+    if (!number.inRange || !onlyBlanks(line.substr(number.length))) return std::nullopt;
+    return number.value;
+}
+
 std::string promptText(TextConsole& console, std::string_view prompt, PromptForm form) {
     return askUntilAccepted(console, prompt, form, readTextAnswer);
 }
 
 float promptNumber(TextConsole& console, std::string_view prompt, PromptForm form) {
-    return askUntilAccepted(console, prompt, form, readNumberAnswer);
+    return askUntilAccepted(console, prompt, form, [](std::string_view line) { return readNumberAnswer(line); });
 }

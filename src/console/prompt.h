@@ -4,6 +4,7 @@
 // is followed by anything but blanks is refused with "Korrigieren Sie die
 // Eingabe" and the question is asked again.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,3 +22,7 @@ std::string promptText(TextConsole& console, std::string_view prompt, PromptForm
 
 // A number answer; blanks inside the number are ignored. Enter alone gives 0.
 float promptNumber(TextConsole& console, std::string_view prompt, PromptForm form);
+
+// A typed line read as promptNumber reads it; none when promptNumber would
+// refuse it (anything but blanks after the number, a number too large).
+std::optional<float> readNumberAnswer(std::string_view line);

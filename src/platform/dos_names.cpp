@@ -78,15 +78,7 @@ std::string dosNameOnDisk(std::string_view dosName) {
     return diskName;
 }
 
-std::optional<std::string> diskNameInDos(std::string_view diskName) {
-    std::string dosName;
-    for (std::size_t pos = 0; pos < diskName.size();) {
-        const std::optional<char> byte = cp437::fromUnicode(cp437::decodeUtf8(diskName, pos));
-        if (!byte) return std::nullopt;
-        dosName += *byte;
-    }
-    return dosName;
-}
+std::optional<std::string> diskNameInDos(std::string_view diskName) { return cp437::fromUtf8(diskName); }
 
 std::string shownDosName(std::string_view diskName) {
     std::string dosName;

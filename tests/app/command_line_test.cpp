@@ -28,7 +28,10 @@ TEST(CommandLine, OptionsDirectoriesAndRefusals) {
         {{"-x"}, Action::Refuse, {}, "-x"},
         {{"--hilfe"}, Action::Refuse, {}, "--hilfe"},
         {{"-C", "a", "--verbose"}, Action::Refuse, {}, "--verbose"},
-        {{"liste", "NAME"}, Action::Refuse, {}, "liste"},  // no commands yet
+        {{"liste", "NAME"}, Action::RunBatch, {}, ""},
+        {{"-C", "d", "abbuchen", "NAME", "--probe"}, Action::RunBatch, {"d"}, ""},
+        {{"Liste", "NAME"}, Action::Refuse, {}, "Liste"},
+        {{"drucken"}, Action::Refuse, {}, "drucken"},
         {{"--", "-x"}, Action::Refuse, {}, "-x"},
         {{"-"}, Action::Refuse, {}, "-"},
     };

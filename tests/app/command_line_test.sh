@@ -29,15 +29,15 @@ run 0 --version
 version=$(sed -n 's/^project(stueckliste VERSION \([0-9.]*\) .*/\1/p' "$source_dir/CMakeLists.txt")
 [ "$(cat out)" = "stueckliste $version" ] || fail "--version does not give the project's version $version"
 
-for bad in -x --hilfe liste -C; do
+for bad in -x --hilfe drucken liste -C; do
     run 2 $bad
     [ ! -s out ] || fail "$bad wrote to standard output"
     grep -q "^Aufruf: stueckliste" err || fail "$bad shows no usage on standard error"
 done
 run 2 -x
 grep -q "^stueckliste: Unbekannte Option: -x$" err || fail "-x is not named"
-run 2 liste NAME
-grep -q "^stueckliste: Unbekannter Befehl: liste$" err || fail "the command is not named"
+run 2 drucken NAME
+grep -q "^stueckliste: Unbekannter Befehl: drucken$" err || fail "the command is not named"
 
 run 2 -C "$work/fehlt"
 grep -q "^stueckliste: -C $work/fehlt: Verzeichnis nicht gefunden$" err || fail "the missing directory is not named"

@@ -85,9 +85,9 @@ TEST(FinishLists, TheListsTakeTheirPlacesTogetherAndAnsiTxtHoldsTheLast) {
     std::vector<PendingList> lists;
     for (const char* name : {"eagle/netz_1.txt", "eagle/NETZ_2.TXT", "eagle/NETZ_3.TXT"})
         lists.emplace_back(dir.file(name));
-    lists[0].dosText = "Geh\x84use";
-    lists[1].dosText = "\xE1";
-    lists[2].dosText = "3";
+    lists[0].text = "Geh\x84use";
+    lists[1].text = "\xE1";
+    lists[2].text = "3";
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("eagle")), fs::directory_iterator{}), 1)
         << "nothing is written before the lists are finished";
     finishLists(program, lists);

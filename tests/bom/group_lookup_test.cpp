@@ -27,6 +27,7 @@ TEST_F(GroupLookupTest, MatchCarriesTheRecordAndTheTrimmedArticleNumber) {
     ArticleRecord buffer = blankArticle();
     const ArticleMatch match = lookUpGroup(lookup, 0, buffer);
     EXPECT_EQ(match.found, 1);
+    EXPECT_EQ(match.recordNumber, 2);
     EXPECT_EQ(match.matchedArticleNumber, "  A-17");
     EXPECT_EQ(storedBytes(match.record), storedBytes(stored));
     EXPECT_EQ(storedBytes(buffer), storedBytes(stored));
@@ -113,6 +114,7 @@ TEST_F(GroupLookupTest, AgreesWithThePlainScan) {
                     const ArticleMatch scanned = scanForArticle(file, value, package, scanBuffer);
                     const ArticleMatch looked = lookUpGroup(lookup, asked[next++], lookupBuffer);
                     ASSERT_EQ(looked.found, scanned.found) << value << " / " << package << " in " << count;
+                    ASSERT_EQ(looked.recordNumber, scanned.recordNumber) << value << " / " << package;
                     ASSERT_EQ(looked.matchedArticleNumber, scanned.matchedArticleNumber) << value << " / " << package;
                     ASSERT_EQ(storedBytes(lookupBuffer), storedBytes(scanBuffer)) << value << " / " << package;
                     matches += scanned.found;

@@ -89,6 +89,8 @@ TEST_F(BomFlowTest, WindowsCharactersOfThePartListComeBackInTheFinishedLists) {
     ASSERT_TRUE(finished);
     EXPECT_EQ(missingValues, 1);
     EXPECT_EQ(line(10), std::string("       Stückliste(n) erstellen"_dos));
+    // The main menu after a run is cleared in normal colours, not in the key wait's yellow.
+    EXPECT_EQ(runColour(shown(), 15, 1, 80), "7/0");
 
     const std::vector<std::string> placementLines = listLines(list("NETZ_1.TXT"));
     EXPECT_EQ(placementLines[6],

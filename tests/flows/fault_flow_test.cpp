@@ -328,7 +328,8 @@ TEST_F(FaultFlowTest, FullDiskWhileTheListsAreWrittenLeavesTheLastRunsLists) {
     std::vector<std::string> changedOrListed(seen.begin() + 4, seen.end());
     std::erase(changedOrListed, "");
     std::sort(changedOrListed.begin(), changedOrListed.end());
-    EXPECT_EQ(changedOrListed, (std::vector<std::string>{"NETZ_1.TXT", "NETZ_2.TXT", "NETZ_3.TXT", "netz.txt"}))
+    EXPECT_EQ(changedOrListed,
+              (std::vector<std::string>{"NETZ_1.TXT", "NETZ_2.TXT", "NETZ_3.TXT", "NETZ_4.TXT", "netz.txt"}))
         << "every file as before, and no other file beside the lists";
 }
 

@@ -415,4 +415,33 @@ TEST_F(StockMovementTest, ZFromTheMainMenu) {
     EXPECT_EQ(stored(1).changeDate, "24.06.06");
 }
 
+// Each saved change of a quantity is one journal line, in the order of the
+// bookings; a booking of 0, and an article left with v or Esc, have none.
+TEST_F(StockMovementTest, JournalLines) {
+    storeArticles(dir, numberedArticles(4));
+    terminal.type("V2\r-3\r\r\rd");  // record 2: 2 - 3
+    terminal.type("\r\r\rd");         // record 3: nothing booked, only the date
+    terminal.type("15\r\r\rv");       // record 4: left unchanged
+    terminal.type("V1\r7\r\r\rj");   // record 1: 1 + 7
+    terminal.type("V4\r9");
+    terminal.press(keys::escape);
+    book();
+    EXPECT_EQ(next, Screen::ArticleMenu);
+    EXPECT_EQ(stored(3).changeDate, "24.06.06");
+    EXPECT_EQ(dir.read("StJourn.txt"),
+              "\"24.06.2006\",\"14:30:05\",2,\"A2\",2,-3,-1,\"Zu- Abgang\"\r\n"
+              "\"24.06.2006\",\"14:30:05\",1,\"A1\",1,7,8,\"Zu- Abgang\"\r\n");
+}
+
+// The journal line comes first: a journal that cannot be written keeps the
+// booking from the article file.
+TEST_F(StockMovementTest, NoBookingWithoutItsJournalLine) {
+    const std::vector<ArticleRecord> records = numberedArticles(2);
+    storeArticles(dir, records);
+    std::filesystem::create_directory(dir.file("StJourn.txt"));
+    terminal.type("V1\r5\r\r\rd");
+    EXPECT_THROW(book(), FileFailure);
+    EXPECT_EQ(dir.read("StArti32.txt"), fileOf(records));
+}
+
 }  // namespace

@@ -24,6 +24,7 @@ inline ArticleMatch scanForArticle(ArticleFile& file, std::string_view value, st
             readArticle(file, r, buffer);
             if (eitherIs(buffer.value1, buffer.value2, value) && eitherIs(buffer.package1, buffer.package2, package)) {
                 match.found = 1;
+                match.recordNumber = r;
                 match.matchedArticleNumber = std::string(scannedField(buffer.articleNumber));
                 break;
             }

@@ -34,10 +34,10 @@ wait_for "Stückliste erstellt !"
 press Space
 wait_for "H A U P T - M E N Ü"
 
-for list in Gehäus_1.TXT Gehäus_2.TXT Gehäus_3.TXT; do
+for list in Gehäus_1.TXT Gehäus_2.TXT Gehäus_3.TXT Gehäus_4.TXT; do
     [ -s "$work/Bücher/$list" ] || fail "$list was not written beside the part list: $(ls "$work/Bücher")"
 done
-[ "$(ls "$work/Bücher" | wc -l)" = 4 ] || fail "other files in Bücher: $(ls "$work/Bücher")"
+[ "$(ls "$work/Bücher" | wc -l)" = 5 ] || fail "other files in Bücher: $(ls "$work/Bücher")"
 
 press e
 wait_program_end

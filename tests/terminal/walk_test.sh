@@ -236,12 +236,12 @@ MAPS
     press Space
     expect_main_menu "EAGLE/" J
     local list
-    for list in tiny85_1.TXT tiny85_2.TXT tiny85_3.TXT; do
+    for list in tiny85_1.TXT tiny85_2.TXT tiny85_3.TXT tiny85_4.TXT; do
         expect_same_file "$expected_dir/$list" "$work/eagle/$list"
     done
     expect_same_file "$work/eagle/tiny85_3.TXT" "$work/Ansi.TXT"  # the last list it converted
     expect_same_file "$work/StArti32.before" "$work/StArti32.txt"
-    [ "$(ls "$work/eagle" | wc -l)" = 4 ] || fail "other files beside the part list: $(ls "$work/eagle")"
+    [ "$(ls "$work/eagle" | wc -l)" = 5 ] || fail "other files beside the part list: $(ls "$work/eagle")"
 }
 
 # ---- The article database ----

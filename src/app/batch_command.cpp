@@ -1,0 +1,106 @@
+#include "app/batch_command.h"
+
+#include "console/codepage.h"
+#include "console/prompt.h"
+#include "console/text_ops.h"
+
+namespace {
+
+constexpr std::size_t partListNameLength = 8;
+
+BatchParse refused(std::string_view why, std::string argument = {}) {
+    return {std::nullopt, std::string(why), std::move(argument)};
+}
+
+// An option's value: "--faktor 3" or "--faktor=3" ("-C DIR" or "-CDIR").
+struct OptionValue {
+    bool matched = false;
+    std::optional<std::string> value;  // none: the option ends the line
+};
+
+OptionValue optionValue(const std::vector<std::string>& arguments, std::size_t& next, std::string_view option,
+                        std::string_view joined) {
+    const std::string& argument = arguments[next];
+    if (argument == option) {
+        if (next + 1 == arguments.size()) return {true, std::nullopt};
+        return {true, arguments[++next]};
+    }
+    if (argument.starts_with(joined)) return {true, argument.substr(joined.size())};
+    return {};
+}
+
+// The part list's name as the screen takes it: the name typed at
+// " Quell-Datei -> ", which may be given with ".txt". The refusal, if any,
+// goes to why.
+std::optional<std::string> partListName(const std::string& given, std::string_view& why) {
+    std::string name = given;
+    if (upperCase(rightText(name, 4)) == ".TXT") name.resize(name.size() - 4);
+    const std::optional<std::string> dosName = cp437::fromUtf8(name);
+    if (!dosName) {
+        why = "Der Name der Stückliste hat Zeichen, die es im DOS-Zeichensatz nicht gibt: "_dos;
+        return std::nullopt;
+    }
+    if (trimBlanks(*dosName).empty() || dosName->size() > partListNameLength) {
+        why = "Der Name der Stückliste hat 1 bis 8 Zeichen (ohne .txt): "_dos;
+        return std::nullopt;
+    }
+    return dosName;
+}
+
+}  // namespace
+
+bool isBatchCommand(const std::string& word) { return word == "liste" || word == "abbuchen"; }
+
+BatchParse parseBatchCommand(const std::vector<std::string>& arguments) {
+    BatchCommand command;
+    command.kind = arguments.at(0) == "abbuchen" ? BatchCommand::Kind::Book : BatchCommand::Kind::List;
+    const std::string word = arguments[0];
+    std::vector<std::string> names;
+    for (std::size_t next = 1; next < arguments.size(); ++next) {
+        const std::string& argument = arguments[next];
+        if (argument == "--help" || argument == "-h") {
+            command.help = true;
+            return {command, {}, {}};
+        }
+        if (const OptionValue factor = optionValue(arguments, next, "--faktor", "--faktor="); factor.matched) {
+            if (!factor.value) return refused("Die Option --faktor braucht eine Zahl.");
+            const std::optional<float> number = readNumberAnswer(*factor.value);
+            if (!number) return refused("Der Bestell-Faktor ist keine Zahl: ", *factor.value);
+            command.orderFactor = *number == 0 ? 1 : *number;
+        } else if (const OptionValue values = optionValue(arguments, next, "--werte", "--werte="); values.matched) {
+            if (!values.value || values.value->empty()) return refused("Die Option --werte braucht eine Datei.");
+            command.valuesFile = *values.value;
+        } else if (const OptionValue directory = optionValue(arguments, next, "-C", "-C"); directory.matched) {
+            if (!directory.value || directory.value->empty()) return refused("Die Option -C braucht ein Verzeichnis.");
+            command.directories.push_back(*directory.value);
+        } else if (argument == "--probe" && command.kind == BatchCommand::Kind::Book) {
+            command.probe = true;
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            return refused(std::string("Unbekannte Option für "_dos) + word + ": ", argument);
+        } else {
+            names.push_back(argument);
+        }
+    }
+    if (names.empty()) return refused(word + std::string(": der Name der Stückliste fehlt."_dos));
+    if (names.size() > 1) return refused(word + std::string(": nur eine Stückliste je Aufruf, nicht auch "_dos), names[1]);
+    std::string_view why;
+    const std::optional<std::string> name = partListName(names[0], why);
+    if (!name) return refused(why, names[0]);
+    command.partList = *name;
+    return {command, {}, {}};
+}
+
+std::string batchHelpText() {
+    return std::string(
+        "Befehle ohne Bildschirm, die nichts fragen (etwa aus make):\n"
+        "  liste NAME      schreibt die Listen der Bauteil-Liste NAME aus dem Quellenpfad\n"
+        "                  (StPL32.txt): NAME_1.TXT bis NAME_3.TXT wie Stückliste(n)\n"
+        "                  erstellen und die Fehlteilliste NAME_4.TXT\n"
+        "  abbuchen NAME   bucht die Bauteile von NAME aus dem Lager (StArti32.txt) ab,\n"
+        "                  jede Buchung auch ins Journal StJourn.txt\n"
+        "  --faktor F      Bestell-Faktor, die Anzahl der Platinen (sonst 1)\n"
+        "  --werte DATEI   Werte für Bauteile ohne Value: je Zeile BAUTEIL=WERT\n"
+        "  --probe         (abbuchen) nur zeigen, was abgebucht würde\n"
+        "Rückgabewert: 0 fertig, 1 Dateifehler (Grund auf der Fehlerausgabe),\n"
+        "2 falscher Aufruf.\n"_dos);
+}

@@ -1,0 +1,90 @@
+#include "app/batch_program.h"
+
+#include "app/batch_booking.h"
+#include "app/batch_run.h"
+#include "app/command_line.h"
+#include "app/main_menu.h"
+#include "app/shell_text.h"
+#include "bom/missing_values.h"
+#include "bom/part_list.h"
+#include "console/codepage.h"
+#include "console/text_ops.h"
+#include "platform/dos_names.h"
+#include "platform/failure_cause.h"
+#include "platform/failures.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+constexpr int done = 0, fileFailed = 1, badUse = 2;
+
+}  // namespace
+
+BatchProgram::BatchProgram(const std::filesystem::path& workDir, Clock clock, std::ostream& warnings)
+    : program(terminal, std::move(clock), workDir), err(warnings) {
+    program.parts.entries.assign(PartTable::capacity, PartEntry{});
+    toGermanDate(program, program.today);
+    std::string notice;
+    program.settings = loadSettings(workDir, notice);
+    if (!notice.empty()) warn(err, notice);
+}
+
+void warn(std::ostream& err, std::string_view dosText) {
+    err << "stueckliste: ";
+    say(err, dosText);
+    err << '\n';
+}
+
+std::string shownPath(const Program& program, const std::filesystem::path& path) {
+    const std::filesystem::path relative = path.lexically_relative(program.workDir);
+    if (!relative.empty() && *relative.begin() != "..") return relative.string();
+    return path.string();
+}
+
+bool readBatchPartList(BatchProgram& batch, const BatchCommand& command) {
+    Program& program = batch.program;
+    MissingValues values;
+    if (command.valuesFile) {
+        const std::filesystem::path file = program.workDir / *command.valuesFile;
+        try {
+            values = readMissingValues(file, shownPath(program, file));
+        } catch (const ValuesFileError& error) {
+            throw UsageError(error.what());
+        }
+    }
+    const auto valueOf = [&](const std::string& partName) {
+        if (std::optional<std::string> value = valueFor(values, partName)) return *value;
+        warn(batch.err, "Bauteil " + trimBlanks(partName, Trim::Right) + std::string(" ohne Value, der Wert bleibt leer"_dos));
+        return std::string();
+    };
+    return readPartFile(program, command.partList, {valueOf, false});
+}
+
+int runBatchCommand(const BatchCommand& command, const std::filesystem::path& workDir, const Clock& clock,
+                    std::ostream& out, std::ostream& err) {
+    if (command.help) {
+        say(out, usageText());
+        say(out, batchHelpText());
+        return done;
+    }
+    try {
+        BatchProgram batch(workDir, clock, err);
+        if (command.kind == BatchCommand::Kind::Book)
+            bookPartList(batch, command, out);
+        else
+            writeBatchLists(batch, command, out);
+        return done;
+    } catch (const UsageError& error) {
+        err << "stueckliste: " << error.what() << '\n';
+        return badUse;
+    } catch (const FileFailure& failure) {
+        // The file and the system's reason, as the failure handler shows them.
+        warn(err, failureCause(failure, workDir, std::string::npos));
+        return fileFailed;
+    } catch (const std::exception& failure) {
+        // Nothing a command without a terminal should meet (a screen that
+        // waited for a key, a damaged record met by a check): said, not hidden.
+        warn(err, failure.what());
+        return fileFailed;
+    }
+}

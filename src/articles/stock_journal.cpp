@@ -1,0 +1,68 @@
+#include "articles/stock_journal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "bom/code_page_tables.h"
+#include "console/field_line.h"
+#include "console/text_ops.h"
+#include "platform/dos_names.h"
+#include "platform/file_io.h"
+
+namespace {
+
+// A new file's name lives in its directory; that, too, must be on disk
+// before a record's change may rely on the file.
+void syncDirectoryOf(const std::filesystem::path& path) {
+    const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
+    const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) throw fileFailure(path, errno);
+    const int result = ::fsync(descriptor);
+    const int error = errno;
+    ::close(descriptor);
+    if (result != 0) throw fileFailure(path, error);
+}
+
+}  // namespace
+
+void stampEntry(JournalEntry& entry, const Clock& clock) {
+    const std::tm moment = clock.now();
+    char text[48];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", moment.tm_mday, moment.tm_mon + 1, moment.tm_year + 1900);
+    entry.date = text;
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", moment.tm_hour, moment.tm_min, moment.tm_sec);
+    entry.time = text;
+}
+
+std::string journalLine(const JournalEntry& entry) {
+    const std::string articleNumber = trimBlanks(entry.articleNumber, Trim::Right);
+    std::string line = formatFieldLine({entry.date, entry.time, entry.recordNumber, articleNumber,
+                                        entry.oldQuantity, entry.change, entry.newQuantity, entry.source});
+    for (char& c : line) c = mappedByte(dosToWindows, c);
+    return line;
+}
+
+StockJournal::StockJournal(const std::filesystem::path& workDir) : path(resolveDosPath(workDir, journalFileName)) {
+    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        created = fd >= 0;
+    }
+    if (fd < 0) throw fileFailure(path, errno);
+}
+
+StockJournal::~StockJournal() {
+    if (fd >= 0) ::close(fd);
+}
+
+void appendEntry(StockJournal& journal, const JournalEntry& entry) {
+    writeAll(journal.fd, journal.path, journalLine(entry));
+    if (::fdatasync(journal.fd) != 0) throw fileFailure(journal.path, errno);
+    if (journal.created) {
+        syncDirectoryOf(journal.path);
+        journal.created = false;
+    }
+}

@@ -1,0 +1,81 @@
+// The command lines of the batch commands: what they ask for, and the lines
+// refused as usage errors.
+
+#include "app/batch_command.h"
+
+#include <gtest/gtest.h>
+
+#include "console/codepage.h"
+
+namespace {
+
+TEST(BatchCommandTest, Accepted) {
+    struct Case {
+        std::vector<std::string> arguments;
+        BatchCommand::Kind kind;
+        std::string partList;
+        float orderFactor;
+        std::optional<std::string> valuesFile;
+        std::vector<std::string> directories;
+        bool probe;
+    };
+    using enum BatchCommand::Kind;
+    const Case cases[] = {
+        {{"liste", "NETZ"}, List, "NETZ", 1, {}, {}, false},
+        {{"liste", "--faktor", "3", "netzteil", "--werte", "w.txt", "-C", "demo"}, List, "netzteil", 3, "w.txt", {"demo"}, false},
+        {{"abbuchen", "NETZ.TXT", "--probe", "-Ca", "-C", "b", "--faktor= 1 2 "}, Book, "NETZ", 12, {}, {"a", "b"}, true},
+        {{"abbuchen", "--faktor", "0", "PLATINE1.txt"}, Book, "PLATINE1", 1, {}, {}, false},
+        {{"liste", "--faktor", "", "MÜLL"}, List, std::string("MÜLL"_dos), 1, {}, {}, false},
+        {{"liste", "--faktor", "-.5", "--werte=x", "N"}, List, "N", -0.5f, "x", {}, false},
+        {{"liste", "--faktor", "1e1", "N"}, List, "N", 10, {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[1]);
+        const BatchParse parse = parseBatchCommand(c.arguments);
+        ASSERT_TRUE(parse.command) << parse.refusal;
+        EXPECT_EQ(parse.command->kind, c.kind);
+        EXPECT_EQ(parse.command->partList, c.partList);
+        EXPECT_EQ(parse.command->orderFactor, c.orderFactor);
+        EXPECT_EQ(parse.command->valuesFile, c.valuesFile);
+        EXPECT_EQ(parse.command->directories, c.directories);
+        EXPECT_EQ(parse.command->probe, c.probe);
+        EXPECT_FALSE(parse.command->help);
+    }
+    EXPECT_TRUE(parseBatchCommand({"abbuchen", "--help", "--unbekannt"}).command->help);
+    EXPECT_TRUE(isBatchCommand("liste"));
+    EXPECT_TRUE(isBatchCommand("abbuchen"));
+    EXPECT_FALSE(isBatchCommand("Liste"));
+}
+
+TEST(BatchCommandTest, Refused) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string refusal;
+        std::string argument;
+    };
+    const Case cases[] = {
+        {{"liste"}, "liste: der Name der Stückliste fehlt.", ""},
+        {{"liste", "A", "B"}, "liste: nur eine Stückliste je Aufruf, nicht auch ", "B"},
+        {{"liste", "A", "--faktor"}, "Die Option --faktor braucht eine Zahl.", ""},
+        {{"liste", "A", "--faktor", "drei"}, "Der Bestell-Faktor ist keine Zahl: ", "drei"},
+        {{"liste", "A", "--faktor", "2,5"}, "Der Bestell-Faktor ist keine Zahl: ", "2,5"},
+        {{"liste", "A", "--faktor=3x"}, "Der Bestell-Faktor ist keine Zahl: ", "3x"},
+        {{"liste", "A", "--faktor", "1e99"}, "Der Bestell-Faktor ist keine Zahl: ", "1e99"},
+        {{"liste", "A", "--werte"}, "Die Option --werte braucht eine Datei.", ""},
+        {{"abbuchen", "A", "-C"}, "Die Option -C braucht ein Verzeichnis.", ""},
+        {{"liste", "A", "--probe"}, "Unbekannte Option für liste: ", "--probe"},
+        {{"abbuchen", "-x", "A"}, "Unbekannte Option für abbuchen: ", "-x"},
+        {{"liste", "NEUNZEICH.txt"}, "Der Name der Stückliste hat 1 bis 8 Zeichen (ohne .txt): ", "NEUNZEICH.txt"},
+        {{"liste", ".txt"}, "Der Name der Stückliste hat 1 bis 8 Zeichen (ohne .txt): ", ".txt"},
+        {{"liste", "A\u20AC"}, "Der Name der Stückliste hat Zeichen, die es im DOS-Zeichensatz nicht gibt: ", "A\u20AC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        const BatchParse parse = parseBatchCommand(c.arguments);
+        EXPECT_FALSE(parse.command);
+        EXPECT_EQ(cp437::toUtf8(parse.refusal), c.refusal);
+        EXPECT_EQ(parse.refusedArgument, c.argument);
+    }
+}
+
+}  // namespace
