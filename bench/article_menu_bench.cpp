@@ -9,9 +9,6 @@
 //
 // Usage: article_menu_bench [record count ...]   (default: 10000 100000 1000000)
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +22,8 @@
 #include "articles/article_menu.h"
 #include "console/text_ops.h"
 #include "platform/ansi_renderer.h"
+
+#include "bench_support.h"
 
 namespace fs = std::filesystem;
 
@@ -54,51 +53,16 @@ private:
     std::size_t next_ = 0;
 };
 
-void writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
-        if (put <= 0) throw std::runtime_error("write failed");
-        data += put;
-        size -= static_cast<std::size_t>(put);
-    }
-}
-
-void makeArticleFile(const fs::path& path, int records) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) throw std::runtime_error("cannot create " + path.string());
-    std::string chunk;
-    for (int r = 1; r <= records; ++r) {
-        ArticleRecord record = blankArticle();
-        record.tag = "ST29";
-        record.articleNumber = fitField(std::to_string(r), 13);
-        record.value1 = fitField(std::to_string(r % 1000) + "k", 14);
-        record.package1 = fitField("0805", 14);
-        record.description1 = fitField("Artikel " + std::to_string(r), 30);
-        record.quantity = static_cast<float>(r % 50);
-        record.price1 = static_cast<float>(r % 100) / 100.0f;
-        const ArticleBytes bytes = encodeArticle(record);
-        chunk.append(bytes.data(), bytes.size());
-        if (chunk.size() >= (1u << 20)) {
-            writeAll(fd, chunk.data(), chunk.size());
-            chunk.clear();
-        }
-    }
-    writeAll(fd, chunk.data(), chunk.size());
-    ::close(fd);
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The floor: the file read once from start to end, a megabyte at a time.
-void readPlainly(const fs::path& path) {
-    static std::vector<char> buffer(1u << 20);
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) throw std::runtime_error("cannot read " + path.string());
-    while (::read(fd, buffer.data(), buffer.size()) > 0) {
-    }
-    ::close(fd);
+ArticleRecord menuArticle(int r) {
+    ArticleRecord record = blankArticle();
+    record.tag = "ST29";
+    record.articleNumber = fitField(std::to_string(r), 13);
+    record.value1 = fitField(std::to_string(r % 1000) + "k", 14);
+    record.package1 = fitField("0805", 14);
+    record.description1 = fitField("Artikel " + std::to_string(r), 30);
+    record.quantity = static_cast<float>(r % 50);
+    record.price1 = static_cast<float>(r % 100) / 100.0f;
+    return record;
 }
 
 struct Draw {
@@ -117,7 +81,7 @@ Draw drawOnce(const fs::path& workDir) {
     const auto start = std::chrono::steady_clock::now();
     if (showArticleMenu(program) != Screen::MainMenu) throw std::runtime_error("the article menu did not take its key");
     Draw draw;
-    draw.seconds = secondsSince(start);
+    draw.seconds = bench::secondsSince(start);
     draw.bytes = terminal.bytes - bytesBefore;
     draw.presents = terminal.presents - presentsBefore;
     AnsiRenderer fresh;
@@ -128,37 +92,25 @@ Draw drawOnce(const fs::path& workDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        std::vector<int> sizes;
-        for (int i = 1; i < argc; ++i) sizes.push_back(std::stoi(argv[i]));
-        if (sizes.empty()) sizes = {10'000, 100'000, 1'000'000};
-        std::string pattern = (fs::temp_directory_path() / "menu-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        const fs::path workDir = pattern;
-
+    return bench::runBench("article_menu_bench", [&] {
+        const bench::ScratchDirectory scratch("menu-bench");
+        const fs::path file = scratch.path / "StArti32.txt";
         std::printf("article menu drawn with its stock value; best of several runs each\n");
         std::printf("%10s %9s %9s %7s %9s %9s %9s\n", "articles", "menu ms", "read ms", "ratio", "bytes", "frame", "presents");
-        for (const int records : sizes) {
-            makeArticleFile(workDir / "StArti32.txt", records);
+        for (const int records : bench::recordCounts(argc, argv, {10'000, 100'000, 1'000'000})) {
+            bench::writeArticleFile(file, records, menuArticle);
             const int repetitions = records >= 1'000'000 ? 7 : 25;
-            readPlainly(workDir / "StArti32.txt");  // into the page cache
-            Draw best = drawOnce(workDir);
+            bench::readPlainly(file);  // into the page cache
+            Draw best = drawOnce(scratch.path);
             double readSeconds = 1e9;
             for (int i = 0; i < repetitions; ++i) {
-                const auto start = std::chrono::steady_clock::now();
-                readPlainly(workDir / "StArti32.txt");
-                readSeconds = std::min(readSeconds, secondsSince(start));
-                const Draw draw = drawOnce(workDir);
+                bench::keepBest(readSeconds, [&] { bench::readPlainly(file); });
+                const Draw draw = drawOnce(scratch.path);
                 if (draw.seconds < best.seconds) best = draw;
             }
             std::printf("%10d %9.2f %9.2f %7.2f %9zu %9zu %9d\n", records, best.seconds * 1e3, readSeconds * 1e3,
                         best.seconds / readSeconds, best.bytes, best.frameBytes, best.presents);
             std::fflush(stdout);
         }
-        fs::remove_all(workDir);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "article_menu_bench: %s\n", failure.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -8,9 +8,6 @@
 //
 // Usage: article_search_bench [record count ...]   (default: 100000 1000000)
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +25,8 @@
 #include "platform/keys.h"
 #include "platform/script_terminal.h"
 
+#include "bench_support.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,15 +35,6 @@ constexpr unsigned seed = 20060624;
 // Found once, near the end. Many values and descriptions share its first
 // characters, so the search cannot skip a record on its first byte.
 constexpr const char* searchedText = "BC337-40";
-
-void writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
-        if (put <= 0) throw std::runtime_error("write failed");
-        data += put;
-        size -= static_cast<std::size_t>(put);
-    }
-}
 
 ArticleRecord benchArticle(int r, std::mt19937& random) {
     static const char* values[] = {"10k", "4k7", "100n", "BC337-25", "BC338", "BC547B", "1N4148", "470u/16V",
@@ -71,36 +61,14 @@ ArticleRecord benchArticle(int r, std::mt19937& random) {
 // search and by its order number in the stock movement.
 void makeArticleFile(const fs::path& path, int records) {
     std::mt19937 random(seed);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) throw std::runtime_error("cannot create " + path.string());
-    std::string chunk;
-    for (int r = 1; r <= records; ++r) {
+    bench::writeArticleFile(path, records, [&](int r) {
         ArticleRecord record = benchArticle(r, random);
         if (r == records - 5) {
             record.description1 = fitField(std::string("Transistor ") + searchedText, 30);
             record.orderNumber2 = fitField(searchedText, 15);
         }
-        const ArticleBytes bytes = encodeArticle(record);
-        chunk.append(bytes.data(), bytes.size());
-        if (chunk.size() >= (1u << 20)) {
-            writeAll(fd, chunk.data(), chunk.size());
-            chunk.clear();
-        }
-    }
-    writeAll(fd, chunk.data(), chunk.size());
-    ::close(fd);
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void plainRead(const fs::path& path, std::vector<char>& buffer) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) throw std::runtime_error("cannot read " + path.string());
-    while (::read(fd, buffer.data(), buffer.size()) > 0) {
-    }
-    ::close(fd);
+        return record;
+    });
 }
 
 struct BenchProgram {
@@ -138,20 +106,14 @@ struct Figures {
 // the machine; the first of each warms the page cache and the allocator.
 Figures measure(const fs::path& workDir, int repetitions) {
     const fs::path file = workDir / "StArti32.txt";
-    std::vector<char> buffer(1u << 20);
     Figures figures;
-    const auto best = [](double& figure, auto&& step) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        figure = std::min(figure, secondsSince(start));
-    };
-    plainRead(file, buffer);
+    bench::readPlainly(file);
     searchOnce(workDir);
     stockScanOnce(workDir);
     for (int i = 0; i < repetitions; ++i) {
-        best(figures.readSeconds, [&] { plainRead(file, buffer); });
-        best(figures.searchSeconds, [&] { searchOnce(workDir); });
-        best(figures.stockSeconds, [&] { stockScanOnce(workDir); });
+        bench::keepBest(figures.readSeconds, [&] { bench::readPlainly(file); });
+        bench::keepBest(figures.searchSeconds, [&] { searchOnce(workDir); });
+        bench::keepBest(figures.stockSeconds, [&] { stockScanOnce(workDir); });
     }
     return figures;
 }
@@ -159,27 +121,16 @@ Figures measure(const fs::path& workDir, int repetitions) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        std::vector<int> sizes;
-        for (int i = 1; i < argc; ++i) sizes.push_back(std::stoi(argv[i]));
-        if (sizes.empty()) sizes = {100'000, 1'000'000};
-        std::string pattern = (fs::temp_directory_path() / "search-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        const fs::path workDir = pattern;
-
+    return bench::runBench("article_search_bench", [&] {
+        const bench::ScratchDirectory scratch("search-bench");
         std::printf("article search and stock-movement scan, one match near the end; best of several runs\n");
         std::printf("%10s %9s %10s %7s %10s %7s\n", "articles", "read ms", "search ms", "ratio", "stock ms", "ratio");
-        for (const int records : sizes) {
-            makeArticleFile(workDir / "StArti32.txt", records);
-            const Figures f = measure(workDir, records >= 1'000'000 ? 15 : 41);
+        for (const int records : bench::recordCounts(argc, argv, {100'000, 1'000'000})) {
+            makeArticleFile(scratch.path / "StArti32.txt", records);
+            const Figures f = measure(scratch.path, records >= 1'000'000 ? 15 : 41);
             std::printf("%10d %9.2f %10.2f %7.2f %10.2f %7.2f\n", records, f.readSeconds * 1e3, f.searchSeconds * 1e3,
                         f.searchSeconds / f.readSeconds, f.stockSeconds * 1e3, f.stockSeconds / f.readSeconds);
             std::fflush(stdout);
         }
-        fs::remove_all(workDir);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "article_search_bench: %s\n", failure.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -2,7 +2,8 @@
 // 1,000,000 records: a 1900-part list of about 600 groups, the whole run
 // through the screen code (a Program over a ScriptTerminal answering its
 // questions), its time against an I/O floor measured in the same process
-// (both inputs read once, three files of the lists' sizes written) and its
+// (both inputs read once, every file the run leaves behind written once at
+// its size: the three lists, the shortfall list and Ansi.TXT) and its
 // peak memory. Each size runs in a child process of its own, so the peak of
 // one size does not carry over into the next.
 //
@@ -14,20 +15,13 @@
 // each figure is the best of its repetitions, so the split is approximate.
 //
 // The last columns time the same run as `stueckliste liste BENCH --faktor 3`
-// (no screen, nothing asked) and its ratio to the same floor. Both runs
-// write the shortfall list as a fourth list, which the floor does not.
+// (no screen, nothing asked) and its ratio to the same floor.
 //
 // Usage: report_run_bench [record count ...]   (default: 10000 100000 1000000)
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,6 +42,8 @@
 #include "console/text_ops.h"
 #include "platform/script_terminal.h"
 #include "settings/settings_file.h"
+
+#include "bench_support.h"
 
 namespace fs = std::filesystem;
 
@@ -96,15 +92,6 @@ std::string makePartList(const std::vector<Key>& keys, std::mt19937& random) {
     return text;
 }
 
-void writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
-        if (put <= 0) throw std::runtime_error("write failed");
-        data += put;
-        size -= static_cast<std::size_t>(put);
-    }
-}
-
 // Records that match nothing, with two thirds of the keys' articles spread
 // through the file (some keys twice: the first one wins). Written in chunks,
 // so the parent process stays small.
@@ -116,11 +103,8 @@ void makeArticleFile(const fs::path& path, int records, const std::vector<Key>& 
         if (k % 7 == 0) matches.push_back({1 + static_cast<int>(random() % static_cast<unsigned>(records)), k});
     }
     std::sort(matches.begin(), matches.end());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) throw std::runtime_error("cannot create " + path.string());
-    std::string chunk;
     std::size_t next = 0;
-    for (int r = 1; r <= records; ++r) {
+    bench::writeArticleFile(path, records, [&](int r) {
         ArticleRecord record = blankArticle();
         record.tag = "ST29";
         record.articleNumber = fitField("A" + std::to_string(r), 13);
@@ -143,24 +127,13 @@ void makeArticleFile(const fs::path& path, int records, const std::vector<Key>& 
         (alternative ? record.package2 : record.package1) = fitField(package, 14);
         (alternative ? record.value1 : record.value2) = fitField("Y" + std::to_string(r), 14);
         (alternative ? record.package1 : record.package2) = fitField("", 14);
-        const ArticleBytes bytes = encodeArticle(record);
-        chunk.append(bytes.data(), bytes.size());
-        if (chunk.size() >= (1u << 20)) {
-            writeAll(fd, chunk.data(), chunk.size());
-            chunk.clear();
-        }
-    }
-    writeAll(fd, chunk.data(), chunk.size());
-    ::close(fd);
+        return record;
+    });
 }
 
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 struct BenchProgram {
@@ -235,36 +208,13 @@ void finishListsOnce(const fs::path& workDir) {
     finishLists(bench.program, lists);
 }
 
-std::uintmax_t readWhole(const fs::path& path, std::vector<char>& buffer) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) throw std::runtime_error("cannot read " + path.string());
-    std::uintmax_t total = 0;
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got <= 0) break;
-        total += static_cast<std::uintmax_t>(got);
-    }
-    ::close(fd);
-    return total;
-}
-
-// What no run can do without: read both inputs once, write the three lists'
-// bytes, in the buffer sizes the program's own files use.
+// What no run can do without: read both inputs once, write the bytes of
+// every file it leaves, in the buffer sizes the program's own files use.
 void ioFloor(const fs::path& workDir, const std::vector<std::uintmax_t>& listSizes) {
-    std::vector<char> buffer(1u << 20);
-    readWhole(workDir / "EAGLE" / "BENCH.txt", buffer);
-    readWhole(workDir / "StArti32.txt", buffer);
-    std::memset(buffer.data(), 'x', buffer.size());
-    for (std::size_t i = 0; i < listSizes.size(); ++i) {
-        const fs::path path = workDir / ("floor_" + std::to_string(i) + ".txt");
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        for (std::uintmax_t left = listSizes[i]; left > 0;) {
-            const std::size_t piece = static_cast<std::size_t>(std::min<std::uintmax_t>(left, 64 * 1024));
-            writeAll(fd, buffer.data(), piece);
-            left -= piece;
-        }
-        ::close(fd);
-    }
+    bench::readPlainly(workDir / "EAGLE" / "BENCH.txt");
+    bench::readPlainly(workDir / "StArti32.txt");
+    for (std::size_t i = 0; i < listSizes.size(); ++i)
+        bench::writeBytes(workDir / ("floor_" + std::to_string(i) + ".txt"), listSizes[i]);
 }
 
 struct Figures {
@@ -284,79 +234,36 @@ Figures measure(const fs::path& workDir, int repetitions) {
     Figures figures;
     runOnce(workDir);
     std::vector<std::uintmax_t> sizes;
-    for (const char* name : {"BENCH_1.TXT", "BENCH_2.TXT", "BENCH_3.TXT"}) {
-        sizes.push_back(fs::file_size(workDir / "EAGLE" / name));
+    for (const fs::path& left : {workDir / "EAGLE" / "BENCH_1.TXT", workDir / "EAGLE" / "BENCH_2.TXT",
+                                 workDir / "EAGLE" / "BENCH_3.TXT", workDir / "EAGLE" / "BENCH_4.TXT",
+                                 workDir / "Ansi.TXT"}) {
+        sizes.push_back(fs::file_size(left));
         figures.listBytes += sizes.back();
     }
     figures.runSeconds = figures.floorSeconds = figures.readerSeconds = figures.lookupSeconds = 1e9;
     figures.finishingSeconds = figures.batchSeconds = 1e9;
     const std::vector<ArticleKey> keys = keysOfGroups(workDir);
-    auto best = [](double& figure, auto&& step) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        figure = std::min(figure, secondsSince(start));
-    };
     for (int i = 0; i < repetitions; ++i) {
-        best(figures.floorSeconds, [&] { ioFloor(workDir, sizes); });
-        best(figures.runSeconds, [&] { runOnce(workDir); });
-        best(figures.readerSeconds, [&] { readPartListOnce(workDir); });
-        best(figures.lookupSeconds, [&] { lookUpOnce(workDir, keys); });
-        best(figures.finishingSeconds, [&] { finishListsOnce(workDir); });
-        best(figures.batchSeconds, [&] { batchOnce(workDir); });
+        bench::keepBest(figures.floorSeconds, [&] { ioFloor(workDir, sizes); });
+        bench::keepBest(figures.runSeconds, [&] { runOnce(workDir); });
+        bench::keepBest(figures.readerSeconds, [&] { readPartListOnce(workDir); });
+        bench::keepBest(figures.lookupSeconds, [&] { lookUpOnce(workDir, keys); });
+        bench::keepBest(figures.finishingSeconds, [&] { finishListsOnce(workDir); });
+        bench::keepBest(figures.batchSeconds, [&] { batchOnce(workDir); });
     }
-    return figures;
-}
-
-Figures measureInChild(const fs::path& workDir, int repetitions) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        Figures figures;
-        try {
-            figures = measure(workDir, repetitions);
-        } catch (const std::exception& failure) {
-            std::fprintf(stderr, "report_run_bench: %s\n", failure.what());
-            _exit(1);
-        }
-        writeAll(pipeEnds[1], reinterpret_cast<const char*>(&figures), sizeof figures);
-        _exit(0);
-    }
-    ::close(pipeEnds[1]);
-    Figures figures;
-    const ssize_t got = ::read(pipeEnds[0], &figures, sizeof figures);
-    ::close(pipeEnds[0]);
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    if (got != static_cast<ssize_t>(sizeof figures) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("the measuring child failed");
-    figures.peakKilobytes = usage.ru_maxrss;
     return figures;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        std::vector<int> sizes;
-        for (int i = 1; i < argc; ++i) sizes.push_back(std::stoi(argv[i]));
-        if (sizes.empty()) sizes = {10'000, 100'000, 1'000'000};
-        std::string pattern = (fs::temp_directory_path() / "report-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        const fs::path workDir = pattern;
+    return bench::runBench("report_run_bench", [&] {
+        const bench::ScratchDirectory scratch("report-bench");
+        const fs::path& workDir = scratch.path;
         std::mt19937 random(seed);
         const std::vector<Key> keys = makeKeys(random);
         fs::create_directories(workDir / "EAGLE");
-        {
-            const std::string partList = makePartList(keys, random);
-            const int fd = ::open((workDir / "EAGLE" / "BENCH.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            writeAll(fd, partList.data(), partList.size());
-            ::close(fd);
-        }
-
-        std::printf("bill-of-materials run: %d parts, %d groups; best of several runs each\n", partCount, groupKeys);
+        bench::writeFile(workDir / "EAGLE" / "BENCH.txt", makePartList(keys, random));
         {
             // The settings the batch command reads; the screen's runs set theirs in memory.
             Settings settings;
@@ -364,11 +271,15 @@ int main(int argc, char** argv) {
             settings.reportHeader = "Benchmark";
             saveSettings(workDir, settings);
         }
+
+        std::printf("bill-of-materials run: %d parts, %d groups; best of several runs each\n", partCount, groupKeys);
         std::printf("%10s %9s %9s %7s %11s %9s | %9s %9s %9s %9s | %9s %7s\n", "articles", "run ms", "floor ms",
                     "ratio", "peak MB", "lists kB", "reader", "lookup", "report", "finishing", "batch ms", "ratio");
-        for (const int records : sizes) {
+        for (const int records : bench::recordCounts(argc, argv, {10'000, 100'000, 1'000'000})) {
             makeArticleFile(workDir / "StArti32.txt", records, keys, random);
-            const Figures figures = measureInChild(workDir, records >= 1'000'000 ? 5 : 15);
+            const int repetitions = records >= 1'000'000 ? 5 : 15;
+            const Figures figures =
+                bench::inChildProcess<Figures>("report_run_bench", [&] { return measure(workDir, repetitions); });
             const double reportSeconds =
                 figures.runSeconds - figures.readerSeconds - figures.lookupSeconds - figures.finishingSeconds;
             std::printf("%10d %9.2f %9.2f %7.2f %11.1f %9.1f | %9.2f %9.2f %9.2f %9.2f | %9.2f %7.2f\n", records,
@@ -379,10 +290,5 @@ int main(int argc, char** argv) {
                         figures.batchSeconds / figures.floorSeconds);
             std::fflush(stdout);
         }
-        fs::remove_all(workDir);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "report_run_bench: %s\n", failure.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -14,6 +14,7 @@
 #include "console/codepage.h"
 #include "platform/dos_names.h"
 #include "platform/file_io.h"
+#include "platform/read_buffer.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void requireWholeArticleFile(const std::filesystem::path& workDir) {
                           path.string());
     if (size / articleRecordSize > static_cast<std::uintmax_t>(INT32_MAX / 4)) throw fileFailure(path, EFBIG);
     const auto count = static_cast<int>(size / articleRecordSize);
-    const auto piece = std::make_unique_for_overwrite<char[]>(recordsPerPiece * articleRecordSize);
+    const auto piece = makeReadBuffer(recordsPerPiece * articleRecordSize);
     for (int first = 1; first <= count; first += recordsPerPiece) {
         const int last = std::min(count, first + recordsPerPiece - 1);
         readAt(file.fd, path, piece.get(), static_cast<std::size_t>(last - first + 1) * articleRecordSize,

@@ -8,6 +8,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/read_buffer.h"
+
 namespace {
 
 constexpr std::size_t keyFieldWidth = 14;
@@ -105,7 +107,7 @@ FirstMatches findFirstMatches(const std::filesystem::path& workDir, const std::v
     Pass pass{keys, table, found, static_cast<std::size_t>(lookedUp)};
 
     const auto pieceRecords = static_cast<std::size_t>(std::clamp(found.recordCount, 1, recordsPerPiece));
-    const auto piece = std::make_unique_for_overwrite<char[]>(pieceRecords * articleRecordSize);
+    const auto piece = makeReadBuffer(pieceRecords * articleRecordSize);
     for (int first = 1; first <= found.recordCount && pass.unmatched > 0; first += recordsPerPiece) {
         const int last = std::min(found.recordCount, first + recordsPerPiece - 1);
         readArticleRange(file, first, last, piece.get());

@@ -7,6 +7,7 @@
 
 #include "console/format.h"
 #include "console/text_ops.h"
+#include "platform/read_buffer.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ NumberLookup findArticleNumber(ArticleFile& file, const std::string& numberText,
     const int count = articleCount(file);
     // Not zeroed: every byte is read into before it is looked at.
     const std::size_t pieceRecords = static_cast<std::size_t>(std::min(count, recordsPerPiece));
-    const auto piece = std::make_unique_for_overwrite<char[]>(pieceRecords * articleRecordSize);
+    const auto piece = makeReadBuffer(pieceRecords * articleRecordSize);
     for (int first = 1; first <= count; first += recordsPerPiece) {
         const int last = std::min(count, first + recordsPerPiece - 1);
         readArticleRange(file, first, last, piece.get());

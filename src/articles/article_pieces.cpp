@@ -18,7 +18,7 @@ void readPieceAt(ArticlePieces& pieces, int n) {
     const int last = std::min(count, n + recordsPerPiece - 1);
     // A small file takes a small piece; the first piece sets the size for all.
     if (!pieces.bytes)
-        pieces.bytes = std::make_unique_for_overwrite<char[]>(
+        pieces.bytes = makeReadBuffer(
             static_cast<std::size_t>(std::min(count, recordsPerPiece)) * articleRecordSize);
     readArticleRange(*pieces.file, n, last, pieces.bytes.get());
     pieces.first = n;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "articles/article_file.h"
+#include "platform/read_buffer.h"
 
 // The offsets of the fields the scans test in the stored bytes.
 namespace storedField {
@@ -23,7 +24,7 @@ inline constexpr std::size_t articleNumber = 0, value1 = 41, value2 = 55, descri
 
 struct ArticlePieces {
     ArticleFile* file = nullptr;
-    std::unique_ptr<char[]> bytes;  // records first ... last as stored
+    ReadBuffer bytes;  // records first ... last as stored
     int first = 1;
     int last = 0;
 };

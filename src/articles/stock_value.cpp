@@ -11,6 +11,7 @@
 
 #include "articles/article_file.h"
 #include "console/text_writer.h"
+#include "platform/read_buffer.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void showStockValue(Program& program) {
     RecordCounter counter;
     // Not zeroed: every byte is read into before it is looked at.
     const std::size_t pieceRecords = static_cast<std::size_t>(std::min(count, recordsPerPiece));
-    const auto piece = std::make_unique_for_overwrite<char[]>(pieceRecords * articleRecordSize);
+    const auto piece = makeReadBuffer(pieceRecords * articleRecordSize);
     console.setColour(12, 0);
     for (int first = 1; first <= count; first += recordsPerPiece) {
         const int last = std::min(count, first + recordsPerPiece - 1);
