@@ -50,11 +50,7 @@ void printResultLine(TextConsole& console, const ArticleRecord& record) {
 
 // The cleared screen with the red title row and the column titles on row 3.
 void drawSearchHeader(TextConsole& console) {
-    console.setColour(7, 0);
-    console.clear();
-    console.setColour(14, 4);
-    printText(console, fitField("  Artikel  Suchen", screenColumns));
-    endLine(console);
+    clearWithRedTitle(console, "  Artikel  Suchen");
     console.setColour(7, 0);
     for (const ColumnTitle& title : columnTitles) {
         console.moveTo(3, title.column);

@@ -32,11 +32,7 @@ constexpr double notFoundSeconds = 2;
 
 std::string askForArticle(Program& program) {
     TextConsole& console = program.console;
-    console.setColour(7, 0);
-    console.clear();
-    console.setColour(14, 4);
-    printText(console, fitField("  Artikel  Zu/Ab-Gang", screenColumns));
-    endLine(console);
+    clearWithRedTitle(console, "  Artikel  Zu/Ab-Gang");
     console.setColour(14, 0);
     console.moveTo(3, 1);
     console.write(columnHeader);

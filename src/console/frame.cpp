@@ -1,6 +1,8 @@
 #include "console/frame.h"
 
 #include "console/codepage.h"
+#include "console/text_ops.h"
+#include "console/text_writer.h"
 
 namespace {
 constexpr std::string_view titleText =
@@ -20,6 +22,14 @@ void drawTitleBar(TextConsole& console, int foreground) {
     console.writeLine();
     console.write(titleText);
     console.setColour(7, 0);
+}
+
+void clearWithRedTitle(TextConsole& console, std::string_view title) {
+    console.setColour(7, 0);
+    console.clear();
+    console.setColour(14, 4);
+    printText(console, fitField(title, screenColumns));
+    endLine(console);
 }
 
 void showMessage(TextConsole& console, std::string_view message) {

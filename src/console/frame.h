@@ -8,6 +8,9 @@
 #include "console/text_console.h"
 
 void drawTitleBar(TextConsole& console, int foreground);
+// The screen cleared in 7 on 0 and title across row 1 in yellow on red, the
+// cursor at the start of row 2; the colour stays yellow on red.
+void clearWithRedTitle(TextConsole& console, std::string_view title);
 void showMessage(TextConsole& console, std::string_view message);
 void clearMessage(TextConsole& console);
 // Blinks " Weiter mit Taste ..." on the next row until a key comes; leaves
