@@ -245,8 +245,9 @@ void writeArticleEntries(ArticleListState& lists, const TextLines& lines, const 
     }
     // Each line split where it stands; one with a quote in a text is read
     // on its own, which gives what reading it among the others gives.
-    for (const std::uint32_t n : order) {
-        const std::string_view line = lineAt(lines, n);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + linesAhead < order.size()) prefetchLine(lines, order[i + linesAhead]);
+        const std::string_view line = lineAt(lines, order[i]);
         if (const std::optional<SortLine> fields = splitSortLine(line)) {
             writeArticleEntry(lists, *fields);
             continue;

@@ -115,8 +115,10 @@ void writeSortedFile(const std::filesystem::path& path, const SortedLines& sorte
     InPlaceFile file(path);
     std::string piece;
     piece.reserve(sortedPiece);
-    for (const std::uint32_t n : sorted.order) {
-        const std::string_view line = lineAt(sorted.lines, n);
+    const std::vector<std::uint32_t>& order = sorted.order;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + linesAhead < order.size()) prefetchLine(sorted.lines, order[i + linesAhead]);
+        const std::string_view line = lineAt(sorted.lines, order[i]);
         if (piece.size() + line.size() > sortedPiece) {
             file.write(piece);
             piece.clear();

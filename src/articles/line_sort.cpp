@@ -48,6 +48,12 @@ std::string_view lineAt(const TextLines& lines, std::size_t n) {
     return std::string_view(lines.text).substr(start, lines.ends[n] - start);
 }
 
+void prefetchLine(const TextLines& lines, std::size_t n) {
+    constexpr std::size_t cacheLine = 64;
+    const std::string_view line = lineAt(lines, n);
+    for (std::size_t at = 0; at < line.size(); at += cacheLine) __builtin_prefetch(line.data() + at);
+}
+
 std::vector<std::uint32_t> sortedOrder(const TextLines& lines) {
     const Lines text{lines};
     std::vector<Entry> entries(lines.ends.size());
@@ -63,6 +69,9 @@ std::string sortedText(const TextLines& lines) { return sortedText(lines, sorted
 std::string sortedText(const TextLines& lines, const std::vector<std::uint32_t>& order) {
     std::string sorted;
     sorted.reserve(lines.text.size());
-    for (const std::uint32_t n : order) sorted.append(lineAt(lines, n));
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + linesAhead < order.size()) prefetchLine(lines, order[i + linesAhead]);
+        sorted.append(lineAt(lines, order[i]));
+    }
     return sorted;
 }

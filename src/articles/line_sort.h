@@ -22,6 +22,12 @@ void addLine(TextLines& lines, std::string_view line);
 // Line n (from 0) with its line end.
 std::string_view lineAt(const TextLines& lines, std::size_t n);
 
+// Lines taken in sorted order are scattered over a text far larger than the
+// cache, and each would be waited for. Asked for this many lines ahead of
+// its turn, a line is there when it comes.
+inline constexpr std::size_t linesAhead = 16;
+void prefetchLine(const TextLines& lines, std::size_t n);
+
 // The numbers of the lines in ascending order of their text; the CR LF that
 // ends a line is not compared, so a line that begins another comes before
 // it. Bytes compare unsigned (umlauts after the ASCII letters).
