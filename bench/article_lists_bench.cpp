@@ -8,10 +8,11 @@
 // carry over into the next.
 //
 // The columns right of "|" split the run: the article file read and made
-// into the intermediate lines, the in-memory sort, and the three lists read
-// back from the sorted text, written, converted and put in place, each timed
-// on its own; the rest (writing the intermediate file, its copy and the
-// sorted file, Ansi.TXT, the screen) as the difference. Each figure is the
+// into the intermediate lines, the in-memory sort (the order of the lines),
+// and the three lists read back from the lines in that order, written,
+// converted and put in place, each timed on its own; the rest (writing the
+// intermediate file, its copy and the sorted file, Ansi.TXT, the screen) as
+// the difference. Each figure is the
 // best of its repetitions, so the split is approximate.
 //
 // Usage: article_lists_bench [record count ...]   (default: 10000 100000)
@@ -39,7 +40,6 @@
 #include "articles/sort_line.h"
 #include "bom/finishing.h"
 #include "console/codepage.h"
-#include "console/field_reader.h"
 #include "platform/script_terminal.h"
 
 namespace fs = std::filesystem;
@@ -133,21 +133,20 @@ TextLines collectLines(const fs::path& workDir, int records) {
     lines.text.reserve(static_cast<std::size_t>(records) * 160);
     for (int n = 0; n < records; ++n) {
         const char* record = bytes.data() + static_cast<std::size_t>(n) * articleRecordSize;
-        appendSortLine(lines.text, decodeArticle(std::span<const char, articleRecordSize>(record, articleRecordSize)));
+        appendSortLine(lines.text, viewArticle(std::span<const char, articleRecordSize>(record, articleRecordSize)));
         lines.ends.push_back(lines.text.size());
     }
     return lines;
 }
 
-// The three lists from the sorted text, as the run writes them after the
-// confirmation.
-void writeListsOnce(const fs::path& workDir, std::string sorted) {
+// The three lists from the lines in their sorted order, as the run writes
+// them after the confirmation.
+void writeListsOnce(const fs::path& workDir, const TextLines& lines, const std::vector<std::uint32_t>& order) {
     BenchProgram bench(workDir);
-    FieldReader reader = FieldReader::fromText(std::move(sorted));
     ArticleListState lists({workDir / "ArtiDru1.txt", workDir / "ArtiDru2.txt", workDir / "ArtiDru3.txt"},
                            bench.program.clock, bench.program.today, bench.program.settings.linesPerPage);
     startArticleLists(lists);
-    while (!atEnd(reader)) writeArticleEntry(lists, readSortLine(reader));
+    writeArticleEntries(lists, lines, order, workDir / "Artikel3.sor");
     finishArticleLists(lists);
     for (ConvertingList* list : {&lists.shortList, &lists.stockList, &lists.fullList}) placeList(bench.program, *list);
 }
@@ -211,10 +210,9 @@ Figures measure(const fs::path& workDir, int records, int repetitions) {
     for (int i = 0; i < repetitions; ++i) {
         TextLines lines;
         best(figures.linesSeconds, [&] { lines = collectLines(workDir, records); });
-        std::string sorted;
-        best(figures.sortSeconds, [&] { sorted = sortedText(lines); });
-        lines = {};
-        best(figures.listsSeconds, [&] { writeListsOnce(workDir, std::move(sorted)); });
+        std::vector<std::uint32_t> order;
+        best(figures.sortSeconds, [&] { order = sortedOrder(lines); });
+        best(figures.listsSeconds, [&] { writeListsOnce(workDir, lines, order); });
     }
     return figures;
 }

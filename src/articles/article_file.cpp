@@ -19,30 +19,43 @@ namespace {
 
 struct TextField {
     std::string ArticleRecord::*member;
+    std::string_view ArticleView::*view;
     std::size_t offset;
     std::size_t width;
 };
 
 struct SingleField {
     float ArticleRecord::*member;
+    float ArticleView::*view;
     std::size_t offset;
 };
 
 // The byte layout of a record, in one place for writing and reading.
 constexpr TextField textFields[] = {
-    {&ArticleRecord::articleNumber, 0, 13},   {&ArticleRecord::package1, 13, 14},
-    {&ArticleRecord::package2, 27, 14},       {&ArticleRecord::value1, 41, 14},
-    {&ArticleRecord::value2, 55, 14},         {&ArticleRecord::description1, 69, 30},
-    {&ArticleRecord::description2, 99, 30},   {&ArticleRecord::tag, 129, 4},
-    {&ArticleRecord::supplier1, 137, 15},     {&ArticleRecord::orderNumber1, 152, 15},
-    {&ArticleRecord::supplier2, 171, 15},     {&ArticleRecord::orderNumber2, 186, 15},
-    {&ArticleRecord::supplier3, 205, 15},     {&ArticleRecord::orderNumber3, 220, 15},
-    {&ArticleRecord::location, 243, 5},       {&ArticleRecord::changeDate, 250, 8},
+    {&ArticleRecord::articleNumber, &ArticleView::articleNumber, 0, 13},
+    {&ArticleRecord::package1, &ArticleView::package1, 13, 14},
+    {&ArticleRecord::package2, &ArticleView::package2, 27, 14},
+    {&ArticleRecord::value1, &ArticleView::value1, 41, 14},
+    {&ArticleRecord::value2, &ArticleView::value2, 55, 14},
+    {&ArticleRecord::description1, &ArticleView::description1, 69, 30},
+    {&ArticleRecord::description2, &ArticleView::description2, 99, 30},
+    {&ArticleRecord::tag, &ArticleView::tag, 129, 4},
+    {&ArticleRecord::supplier1, &ArticleView::supplier1, 137, 15},
+    {&ArticleRecord::orderNumber1, &ArticleView::orderNumber1, 152, 15},
+    {&ArticleRecord::supplier2, &ArticleView::supplier2, 171, 15},
+    {&ArticleRecord::orderNumber2, &ArticleView::orderNumber2, 186, 15},
+    {&ArticleRecord::supplier3, &ArticleView::supplier3, 205, 15},
+    {&ArticleRecord::orderNumber3, &ArticleView::orderNumber3, 220, 15},
+    {&ArticleRecord::location, &ArticleView::location, 243, 5},
+    {&ArticleRecord::changeDate, &ArticleView::changeDate, 250, 8},
 };
 
 constexpr SingleField singleFields[] = {
-    {&ArticleRecord::assemblyPrice, 133}, {&ArticleRecord::price1, 167}, {&ArticleRecord::price2, 201},
-    {&ArticleRecord::price3, 235},        {&ArticleRecord::quantity, 239},
+    {&ArticleRecord::assemblyPrice, &ArticleView::assemblyPrice, 133},
+    {&ArticleRecord::price1, &ArticleView::price1, 167},
+    {&ArticleRecord::price2, &ArticleView::price2, 201},
+    {&ArticleRecord::price3, &ArticleView::price3, 235},
+    {&ArticleRecord::quantity, &ArticleView::quantity, 239},
 };
 
 constexpr std::size_t rZahlOffset = 248;
@@ -94,6 +107,23 @@ ArticleRecord decodeArticle(std::span<const char, articleRecordSize> bytes) {
         record.*field.member = std::bit_cast<float>(getLittleEndian(bytes.data() + field.offset, 4));
     record.rZahl = static_cast<std::int16_t>(getLittleEndian(bytes.data() + rZahlOffset, 2));
     return record;
+}
+
+ArticleView viewArticle(std::span<const char, articleRecordSize> bytes) {
+    ArticleView view;
+    for (const TextField& field : textFields) view.*field.view = std::string_view(bytes.data() + field.offset, field.width);
+    for (const SingleField& field : singleFields)
+        view.*field.view = std::bit_cast<float>(getLittleEndian(bytes.data() + field.offset, 4));
+    view.rZahl = static_cast<std::int16_t>(getLittleEndian(bytes.data() + rZahlOffset, 2));
+    return view;
+}
+
+ArticleView viewArticle(const ArticleRecord& record) {
+    ArticleView view;
+    for (const TextField& field : textFields) view.*field.view = record.*field.member;
+    for (const SingleField& field : singleFields) view.*field.view = record.*field.member;
+    view.rZahl = record.rZahl;
+    return view;
 }
 
 ArticleFile::ArticleFile(int descriptor, std::filesystem::path filePath, int recordCount)

@@ -26,6 +26,11 @@ ArticleBytes encodeArticle(const ArticleRecord& record);
 
 // The record as stored: texts at full width, trailing blanks kept.
 ArticleRecord decodeArticle(std::span<const char, articleRecordSize> bytes);
+// The same fields viewed in the bytes, which must outlive the view.
+ArticleView viewArticle(std::span<const char, articleRecordSize> bytes);
+// The record's own fields viewed in it, each text as long as the record
+// holds it.
+ArticleView viewArticle(const ArticleRecord& record);
 
 // An open article file. Closing happens when the object goes out of scope
 // (or earlier through closeArticleFile), on every path out of an operation.

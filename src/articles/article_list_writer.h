@@ -6,9 +6,12 @@
 // they grow, beside their final names; the caller puts them in their places.
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "articles/line_sort.h"
 #include "articles/sort_line.h"
 #include "bom/finishing.h"
 #include "platform/clock.h"
@@ -40,5 +43,10 @@ void startArticleLists(ArticleListState& lists);
 // The article's line in each list; a full page then gets a form feed and new
 // headers on lists 1 and 2 (list 3 has no pages).
 void writeArticleEntry(ArticleListState& lists, const SortLine& article);
+// writeArticleEntry for the article of every line of lines, in order, as a
+// reader of the file that holds them in that order delivers them (the file
+// at sortedPath, which its failures name).
+void writeArticleEntries(ArticleListState& lists, const TextLines& lines, const std::vector<std::uint32_t>& order,
+                         const std::filesystem::path& sortedPath);
 // The total line of list 2 and the closing page breaks; the lists are complete.
 void finishArticleLists(ArticleListState& lists);

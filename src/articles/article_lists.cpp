@@ -1,6 +1,8 @@
 #include "articles/article_lists.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,9 +14,9 @@
 #include "articles/sort_line.h"
 #include "bom/finishing.h"
 #include "console/codepage.h"
-#include "console/field_reader.h"
 #include "console/frame.h"
 #include "console/prompt.h"
+#include "console/text_file.h"
 #include "console/text_writer.h"
 #include "platform/dos_names.h"
 #include "platform/file_io.h"
@@ -62,7 +64,8 @@ bool askToWrite(TextConsole& console) {
 }
 
 // Every record's line, in record order. The tag is not checked. The record
-// buffer holds the last record afterwards, as after reading them one by one.
+// buffer holds the last record afterwards, as after reading them one by one;
+// the others are only viewed where they were read.
 TextLines collectSortLines(Program& program) {
     ArticleFile file = openArticleFile(program.workDir);
     const int count = articleCount(file);
@@ -74,11 +77,11 @@ TextLines collectSortLines(Program& program) {
         const int last = std::min(count, first + recordsPerRead - 1);
         readArticleRange(file, first, last, records.data());
         for (int n = first; n <= last; ++n) {
-            const char* bytes = records.data() + static_cast<std::size_t>(n - first) * articleRecordSize;
-            ArticleRecord record = decodeArticle(std::span<const char, articleRecordSize>(bytes, articleRecordSize));
-            appendSortLine(lines.text, record);
+            const std::span<const char, articleRecordSize> bytes(
+                records.data() + static_cast<std::size_t>(n - first) * articleRecordSize, articleRecordSize);
+            appendSortLine(lines.text, viewArticle(bytes));
             lines.ends.push_back(lines.text.size());
-            if (n == count) program.recordBuffer = std::move(record);
+            if (n == count) program.recordBuffer = decodeArticle(bytes);
         }
     }
     closeArticleFile(file);
@@ -96,38 +99,61 @@ void reportStep(TextConsole& console, const std::string& text) {
     endLine(console);
 }
 
-// The unsorted file, its time-named copy and the sorted file, each step
-// reported with a line where the DOS commands printed theirs. The sorted
-// text is kept for the lists.
-std::string writeIntermediateFiles(Program& program) {
-    std::string sorted;
-    std::size_t count = 0;
-    {
-        const TextLines lines = collectSortLines(program);
-        writeWholeFile(resolveDosPath(program.workDir, unsortedName), lines.text);
-        // The copy is made from the text just written, which is still in memory.
-        writeWholeFile(resolveDosPath(program.workDir, copyName(program)), lines.text);
-        reportStep(program.console, "        1 Datei(en) kopiert.");
-        sorted = sortedText(lines);
-        count = lines.ends.size();
+// The lines of the intermediate file and the order the sort puts them in.
+struct SortedLines {
+    TextLines lines;
+    std::vector<std::uint32_t> order;
+};
+
+// Sorted lines collected into pieces this large cost few writes and stay in
+// the cache while they are written.
+constexpr std::size_t sortedPiece = 1 << 20;
+
+// The lines in their sorted order, a piece at a time, so that the sorted
+// text is never held whole beside the unsorted one.
+void writeSortedFile(const std::filesystem::path& path, const SortedLines& sorted) {
+    InPlaceFile file(path);
+    std::string piece;
+    piece.reserve(sortedPiece);
+    const std::vector<std::uint32_t>& order = sorted.order;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + linesAhead < order.size()) prefetchLine(sorted.lines, order[i + linesAhead]);
+        const std::string_view line = lineAt(sorted.lines, order[i]);
+        if (piece.size() + line.size() > sortedPiece) {
+            file.write(piece);
+            piece.clear();
+        }
+        piece.append(line);
     }
-    writeWholeFile(resolveDosPath(program.workDir, sortedName), sorted);
-    reportStep(program.console, "        " + std::to_string(count) + " Zeile(n) sortiert.");
+    file.write(piece);
+    file.finish();
+}
+
+// The unsorted file, its time-named copy and the sorted file, each step
+// reported with a line where the DOS commands printed theirs. The lines and
+// their order are kept for the lists.
+SortedLines writeIntermediateFiles(Program& program) {
+    SortedLines sorted{collectSortLines(program), {}};
+    const std::string& text = sorted.lines.text;
+    writeWholeFile(resolveDosPath(program.workDir, unsortedName), text);
+    // The copy is made from the text just written, which is still in memory.
+    writeWholeFile(resolveDosPath(program.workDir, copyName(program)), text);
+    reportStep(program.console, "        1 Datei(en) kopiert.");
+    sorted.order = sortedOrder(sorted.lines);
+    writeSortedFile(resolveDosPath(program.workDir, sortedName), sorted);
+    reportStep(program.console, "        " + std::to_string(sorted.order.size()) + " Zeile(n) sortiert.");
     return sorted;
 }
 
-// The lists are read from the sorted text as it was written to its file: a
-// reader over that text delivers what one over the file would (up to a
-// Ctrl-Z, without code 0), and names the file in its failures.
-void writeLists(Program& program, std::string sorted) {
-    FieldReader reader = FieldReader::fromText(std::move(sorted), LineEnds::CrLf,
-                                               resolveDosPath(program.workDir, sortedName));
+// The lists from the lines in their sorted order, each line giving the
+// article that a reader of the sorted file would read from it.
+void writeLists(Program& program, const SortedLines& sorted) {
     const ArticleListPaths paths{resolveDosPath(program.workDir, listNames[0]),
                                  resolveDosPath(program.workDir, listNames[1]),
                                  resolveDosPath(program.workDir, listNames[2])};
     ArticleListState lists(paths, program.clock, program.today, program.settings.linesPerPage);
     startArticleLists(lists);
-    while (!atEnd(reader)) writeArticleEntry(lists, readSortLine(reader));
+    writeArticleEntries(lists, sorted.lines, sorted.order, resolveDosPath(program.workDir, sortedName));
     finishArticleLists(lists);
     // Converted as they were written; in their places one after the other,
     // each with the line of the DOS copy that converted it.
@@ -140,10 +166,10 @@ void writeLists(Program& program, std::string sorted) {
 Screen writeArticleLists(Program& program) {
     TextConsole& console = program.console;
     if (askToWrite(console)) {
-        std::string sorted = writeIntermediateFiles(program);
+        const SortedLines sorted = writeIntermediateFiles(program);
         endLine(console);
         promptNumber(console, "  sortiert !", PromptForm::NewLine);  // the answer only confirms
-        writeLists(program, std::move(sorted));
+        writeLists(program, sorted);
     }
     console.resetTextWindow();
     return Screen::ArticleMenu;

@@ -23,12 +23,8 @@ std::uint64_t prefixOf(std::string_view key) {
 struct Lines {
     const TextLines& lines;
 
-    std::string_view whole(std::uint32_t n) const {
-        const std::size_t start = n == 0 ? 0 : lines.ends[n - 1];
-        return std::string_view(lines.text).substr(start, lines.ends[n] - start);
-    }
     std::string_view key(std::uint32_t n) const {
-        std::string_view line = whole(n);
+        std::string_view line = lineAt(lines, n);
         if (line.ends_with("\r\n")) line.remove_suffix(2);
         return line;
     }
@@ -47,13 +43,35 @@ void addLine(TextLines& lines, std::string_view line) {
     lines.ends.push_back(lines.text.size());
 }
 
-std::string sortedText(const TextLines& lines) {
+std::string_view lineAt(const TextLines& lines, std::size_t n) {
+    const std::size_t start = n == 0 ? 0 : lines.ends[n - 1];
+    return std::string_view(lines.text).substr(start, lines.ends[n] - start);
+}
+
+void prefetchLine(const TextLines& lines, std::size_t n) {
+    constexpr std::size_t cacheLine = 64;
+    const std::string_view line = lineAt(lines, n);
+    for (std::size_t at = 0; at < line.size(); at += cacheLine) __builtin_prefetch(line.data() + at);
+}
+
+std::vector<std::uint32_t> sortedOrder(const TextLines& lines) {
     const Lines text{lines};
-    std::vector<Entry> order(lines.ends.size());
-    for (std::uint32_t n = 0; n < order.size(); ++n) order[n] = {prefixOf(text.key(n)), n};
-    std::stable_sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) { return text.before(a, b); });
+    std::vector<Entry> entries(lines.ends.size());
+    for (std::uint32_t n = 0; n < entries.size(); ++n) entries[n] = {prefixOf(text.key(n)), n};
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) { return text.before(a, b); });
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].line;
+    return order;
+}
+
+std::string sortedText(const TextLines& lines) { return sortedText(lines, sortedOrder(lines)); }
+
+std::string sortedText(const TextLines& lines, const std::vector<std::uint32_t>& order) {
     std::string sorted;
     sorted.reserve(lines.text.size());
-    for (const Entry& entry : order) sorted.append(text.whole(entry.line));
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + linesAhead < order.size()) prefetchLine(lines, order[i + linesAhead]);
+        sorted.append(lineAt(lines, order[i]));
+    }
     return sorted;
 }

@@ -4,6 +4,7 @@
 // before "9", and stable, so equal lines keep their order.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,20 @@ struct TextLines {
 // line with its line end.
 void addLine(TextLines& lines, std::string_view line);
 
-// The lines in ascending order of their text; the CR LF that ends a line is
-// not compared, so a line that begins another comes before it. Bytes compare
-// unsigned (umlauts after the ASCII letters).
+// Line n (from 0) with its line end.
+std::string_view lineAt(const TextLines& lines, std::size_t n);
+
+// Lines taken in sorted order are scattered over a text far larger than the
+// cache, and each would be waited for. Asked for this many lines ahead of
+// its turn, a line is there when it comes.
+inline constexpr std::size_t linesAhead = 16;
+void prefetchLine(const TextLines& lines, std::size_t n);
+
+// The numbers of the lines in ascending order of their text; the CR LF that
+// ends a line is not compared, so a line that begins another comes before
+// it. Bytes compare unsigned (umlauts after the ASCII letters).
+std::vector<std::uint32_t> sortedOrder(const TextLines& lines);
+
+// The lines in that order, as one text.
 std::string sortedText(const TextLines& lines);
+std::string sortedText(const TextLines& lines, const std::vector<std::uint32_t>& order);

@@ -1,11 +1,14 @@
 #include "articles/sort_line.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "articles/article_file.h"
 #include "console/field_line.h"
+#include "console/format.h"
 
 namespace {
 
@@ -33,15 +36,63 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, end - first);
 }
 
+// Walks a line in the shape appendSortLine gives it: each field a text in
+// quotes or a number, a comma after each but the last, CR LF after that.
+// Anything else (a doubled quote among it) marks the line as not split.
+struct LineSplitter {
+    std::string_view line;
+    std::size_t position = 0;
+    bool failed = false;
+
+    // The comma after a field; the last one has none.
+    void comma() {
+        if (position < line.size() && line[position] == ',')
+            ++position;
+        else
+            failed = true;
+    }
+    std::string_view text() {
+        if (position >= line.size() || line[position] != '"') {
+            failed = true;
+            return {};
+        }
+        const std::size_t start = ++position;
+        // The texts are short: a plain loop finds their end sooner than a call would.
+        while (position < line.size() && line[position] != '"') ++position;
+        const std::string_view field = line.substr(start, position - start);
+        ++position;  // the closing quote, or past the end when there is none
+        return field;
+    }
+    // The characters up to the comma, none of them one that ends a number
+    // field for the reader before it (a blank or a line end).
+    float number() {
+        const std::size_t start = position;
+        for (; position < line.size() && line[position] != ','; ++position)
+            if (line[position] == ' ' || line[position] == '\r' || line[position] == '\n') failed = true;
+        if (position == start) failed = true;
+        return parseNumber(line.substr(start, position - start));
+    }
+    std::string_view textAndComma() {
+        const std::string_view field = text();
+        comma();
+        return field;
+    }
+    float numberAndComma() {
+        const float value = number();
+        comma();
+        return value;
+    }
+};
+
 }  // namespace
 
 std::string formatSortLine(const ArticleRecord& record) {
     std::string line;
-    appendSortLine(line, record);
+    appendSortLine(line, viewArticle(record));
     return line;
 }
 
-void appendSortLine(std::string& text, const ArticleRecord& r) {
+void appendSortLine(std::string& text, const ArticleView& r) {
     appendFieldLine(text, {
         trimmed(r.articleNumber), trimmed(r.package1),     trimmed(r.package2),     trimmed(r.value1),
         trimmed(r.value2),        trimmed(r.description1), trimmed(r.description2), trimmed(r.tag),
@@ -77,4 +128,33 @@ SortLine readSortLine(FieldReader& reader) {
     line.rZahl = readNumberField(reader);
     line.changeDate = readTextFieldInPlace(reader);
     return line;
+}
+
+std::optional<SortLine> splitSortLine(std::string_view line) {
+    LineSplitter split{line};
+    SortLine fields;
+    fields.articleNumber = split.textAndComma();
+    fields.package1 = split.textAndComma();
+    fields.package2 = split.textAndComma();
+    fields.value1 = split.textAndComma();
+    fields.value2 = split.textAndComma();
+    fields.description1 = split.textAndComma();
+    fields.description2 = split.textAndComma();
+    fields.tag = split.textAndComma();
+    fields.assemblyPrice = split.numberAndComma();
+    fields.supplier1 = split.textAndComma();
+    fields.orderNumber1 = split.textAndComma();
+    fields.price1 = split.numberAndComma();
+    fields.supplier2 = split.textAndComma();
+    fields.orderNumber2 = split.textAndComma();
+    fields.price2 = split.numberAndComma();
+    fields.supplier3 = split.textAndComma();
+    fields.orderNumber3 = split.textAndComma();
+    fields.price3 = split.numberAndComma();
+    fields.quantity = split.numberAndComma();
+    fields.location = split.textAndComma();
+    fields.rZahl = split.numberAndComma();
+    fields.changeDate = split.text();
+    if (split.failed || line.substr(std::min(split.position, line.size())) != "\r\n") return std::nullopt;
+    return fields;
 }

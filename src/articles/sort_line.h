@@ -4,6 +4,7 @@
 // record order, the article number first, so that sorting the lines sorts
 // the articles by number.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,10 +43,18 @@ struct SortLine {
 // end and in quotes, every number (rZahl too) in comma-separated form. The
 // tag is not checked; it is written like any other text.
 std::string formatSortLine(const ArticleRecord& record);
-// The same line appended to text.
-void appendSortLine(std::string& text, const ArticleRecord& record);
+// The line of the record that article views, appended to text.
+void appendSortLine(std::string& text, const ArticleView& article);
 
 // The 22 fields of the next line; a file that ends before them fails with
 // "Eingabe nach Dateiende".
 SortLine readSortLine(FieldReader& reader);
+
+// The fields of one whole line that appendSortLine wrote (CR LF included),
+// found in place without a reader: what readSortLine reads from that line in
+// a text that holds no code 0 and no Ctrl-Z (which the reader drops and
+// stops at). Nothing when a text of the line holds a quote, which the line
+// holds doubled: such a line is left to readSortLine. The texts are views
+// into line.
+std::optional<SortLine> splitSortLine(std::string_view line);
 

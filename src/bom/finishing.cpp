@@ -1,7 +1,6 @@
 #include "bom/finishing.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -231,23 +230,16 @@ void copyToScratch(Program& program, const std::filesystem::path& listPath) {
     // Written over in place and cut to the list's length, as writeWholeFile
     // writes a file, but a megabyte at a time, so that a long list is not
     // held whole once more.
-    const std::filesystem::path scratchPath = programPath(program, scratchName);
     const Descriptor list(::open(listPath.c_str(), O_RDONLY | O_CLOEXEC));
     if (list.fd < 0) throw fileFailure(listPath, errno);
-    Descriptor scratch(::open(scratchPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
-    if (scratch.fd < 0) throw fileFailure(scratchPath, errno);
+    InPlaceFile scratch(programPath(program, scratchName));
     std::vector<char> piece(1 << 20);
-    off_t copied = 0;
     for (;;) {
         const ssize_t got = ::read(list.fd, piece.data(), piece.size());
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) throw fileFailure(listPath, errno);
         if (got == 0) break;
-        writeAt(scratch.fd, scratchPath, std::string_view(piece.data(), static_cast<std::size_t>(got)), copied);
-        copied += got;
+        scratch.write(std::string_view(piece.data(), static_cast<std::size_t>(got)));
     }
-    struct stat status {};
-    if (::fstat(scratch.fd, &status) != 0) throw fileFailure(scratchPath, errno);
-    if (S_ISREG(status.st_mode) && ::ftruncate(scratch.fd, copied) != 0) throw fileFailure(scratchPath, errno);
-    if (::close(std::exchange(scratch.fd, -1)) != 0) throw fileFailure(scratchPath, errno);
+    scratch.finish();
 }

@@ -12,6 +12,7 @@
 
 #include "articles/article_lists.h"
 #include "console/codepage.h"
+#include "platform/failures.h"
 #include "support/article_store.h"
 #include "support/program_fixture.h"
 
@@ -245,6 +246,33 @@ TEST_F(ArticleListFilesTest, QuotesInATextKeepTheFieldsAfterItInStep) {
               at({{5, "Q1"}, {14, "3,5mm"}, {24, ""}, {35, "    4"}, {41, "  1.25"}, {49, "B2"}, {53, "Reichelt"},
                   {64, ""}}));
     EXPECT_EQ(lines("ArtiDru2.txt")[4], at({{10, "Gesamt-Artikel-Wert :"}, {36, "      5.00"}}));
+}
+
+// The lists show what a reader of the sorted file reads, which drops code 0
+// and ends the text at a Ctrl-Z, however the lines are taken apart on the
+// way: a description with code 0 in it loses it, and one with a Ctrl-Z
+// leaves its line without its last fields, which fails as reading past the
+// end of the file and leaves the lists of the last run.
+TEST_F(ArticleListFilesTest, CodeZeroIsDroppedAndACtrlZEndsTheSortedFile) {
+    ArticleRecord zero = article("1");
+    zero.description1 = std::string("ab\0cd", 5);
+    writeLists({article("2"), zero});
+    EXPECT_EQ(lines("ArtiDru1.txt")[2], at({{5, "1"}, {14, ""}, {24, ""}, {36, ""}, {48, "abcd"}}));
+    EXPECT_EQ(lines("ArtiDru1.txt")[3], at({{5, "2"}, {14, ""}, {24, ""}, {36, ""}, {48, ""}}));
+
+    const std::string lastRun = dir.read("ArtiDru1.txt");
+    ArticleRecord ctrlZ = article("1");
+    ctrlZ.description1 = "ab\x1A" "cd";
+    storeArticles(dir, {article("2"), ctrlZ});
+    terminal.type("J\r");
+    try {
+        runUntilIdle([](Program& p) { writeArticleLists(p); });
+        FAIL() << "read past the Ctrl-Z";
+    } catch (const FileFailure& failure) {
+        EXPECT_STREQ(failure.what(), "Eingabe nach Dateiende");
+        EXPECT_EQ(failure.path, dir.file("Artikel3.sor").string());
+    }
+    EXPECT_EQ(dir.read("ArtiDru1.txt"), lastRun);
 }
 
 struct PageCase {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +75,79 @@ TEST(SortLine, ReadsBackEveryFieldInStep) {
     EXPECT_EQ(blank.articleNumber, "");
     EXPECT_EQ(blank.changeDate, "");
     EXPECT_TRUE(atEnd(reader));
+}
+
+// Every field of a line as text, numbers by their bits (a NaN equals itself).
+std::vector<std::string> fieldsOf(const SortLine& line) {
+    std::vector<std::string> fields;
+    for (const std::string_view text :
+         {line.articleNumber, line.package1, line.package2, line.value1, line.value2, line.description1,
+          line.description2, line.tag, line.supplier1, line.orderNumber1, line.supplier2, line.orderNumber2,
+          line.supplier3, line.orderNumber3, line.location, line.changeDate})
+        fields.emplace_back(text);
+    for (const float number :
+         {line.assemblyPrice, line.price1, line.price2, line.price3, line.quantity, line.rZahl})
+        fields.push_back(std::to_string(std::bit_cast<std::uint32_t>(number)));
+    return fields;
+}
+
+// The lists split each line in place instead of reading it; that has to give
+// what the reader gives, for every text a line can hold and every number
+// form, and leave a line with a quote in a text to the reader.
+TEST(SortLine, SplitInPlaceGivesWhatTheReaderReads) {
+    struct Case {
+        const char* what;
+        void (*change)(ArticleRecord&);
+        bool split;
+    };
+    const Case cases[] = {
+        {"every field filled", [](ArticleRecord& r) { r.description1 = "Widerstand 1%"; }, true},
+        {"all blank", [](ArticleRecord& r) { r = blankArticle(); }, true},
+        {"line ends, commas, '@' and umlauts in texts",
+         [](ArticleRecord& r) {
+             r.articleNumber = "1,2";
+             r.package1 = "a\r\nb";
+             r.value1 = "\n";
+             r.description1 = "x\ry,";
+             r.location = "@\x84\xe1";
+             r.changeDate = ",,";
+         },
+         true},
+        {"numbers of every form",
+         [](ArticleRecord& r) {
+             r.assemblyPrice = 1e-7f;
+             r.price1 = -0.0f;
+             r.price2 = 3.4028235e38f;
+             r.price3 = NAN;
+             r.quantity = -INFINITY;
+             r.rZahl = -32768;
+         },
+         true},
+        {"a tiny and a whole large number",
+         [](ArticleRecord& r) {
+             r.price1 = 1e-40f;
+             r.quantity = 123456789.0f;
+             r.rZahl = 32767;
+         },
+         true},
+        {"a quote in a text", [](ArticleRecord&) {}, false},
+        {"a quote at the start of the first text", [](ArticleRecord& r) { r.articleNumber = "\"1"; }, false},
+        {"a quote at the end of the last text", [](ArticleRecord& r) { r.changeDate = "01.01.0\""; }, false},
+        {"a text of one quote", [](ArticleRecord& r) { r.location = "\""; }, false},
+    };
+    for (const Case& c : cases) {
+        ArticleRecord record = fullArticle();
+        if (c.split) record.description1 = "Widerstand 1%";
+        c.change(record);
+        const std::string line = formatSortLine(record);
+        FieldReader reader = FieldReader::fromText(line);
+        const SortLine read = readSortLine(reader);
+        const std::optional<SortLine> split = splitSortLine(line);
+        ASSERT_EQ(split.has_value(), c.split) << c.what;
+        if (split) {
+            EXPECT_EQ(fieldsOf(*split), fieldsOf(read)) << c.what;
+        }
+    }
 }
 
 std::vector<std::string> sortedLines(const std::vector<std::string>& lines) {
