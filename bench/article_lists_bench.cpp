@@ -17,15 +17,8 @@
 //
 // Usage: article_lists_bench [record count ...]   (default: 10000 100000)
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -40,7 +33,10 @@
 #include "articles/sort_line.h"
 #include "bom/finishing.h"
 #include "console/codepage.h"
+#include "platform/read_buffer.h"
 #include "platform/script_terminal.h"
+
+#include "bench_support.h"
 
 namespace fs = std::filesystem;
 
@@ -50,25 +46,13 @@ constexpr unsigned seed = 20060624;
 const char* const leftFiles[] = {"ARTIKEL3.DAT", "Ar3-3005.dat", "Artikel3.sor", "ArtiDru1.txt",
                                  "ArtiDru2.txt", "ArtiDru3.txt", "Ansi.TXT"};
 
-void writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
-        if (put <= 0) throw std::runtime_error("write failed");
-        data += put;
-        size -= static_cast<std::size_t>(put);
-    }
-}
-
 // Articles in the order they were entered, numbered at random, with the
 // fields a stocked component has: packages, values, descriptions with
 // umlauts, one to three suppliers, prices, quantities, a location.
 void makeArticleFile(const fs::path& path, int records, std::mt19937& random) {
     const char* packages[] = {"0805", "0603", "1206", "0207/10", "SOT23", "TO92", "DIL08", "SO08"};
     const char* units[] = {"R", "k", "M", "n", "p", "µ"};
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) throw std::runtime_error("cannot create " + path.string());
-    std::string chunk;
-    for (int r = 1; r <= records; ++r) {
+    bench::writeArticleFile(path, records, [&](int r) {
         ArticleRecord a = blankArticle();
         a.tag = "ST29";
         a.articleNumber = std::to_string(1 + random() % 999999);
@@ -93,19 +77,8 @@ void makeArticleFile(const fs::path& path, int records, std::mt19937& random) {
         a.quantity = static_cast<float>(static_cast<int>(random() % 2000) - 100);
         a.location = "R" + std::to_string(random() % 100);
         a.changeDate = "24.06.06";
-        const ArticleBytes bytes = encodeArticle(a);
-        chunk.append(bytes.data(), bytes.size());
-        if (chunk.size() >= (1u << 20)) {
-            writeAll(fd, chunk.data(), chunk.size());
-            chunk.clear();
-        }
-    }
-    writeAll(fd, chunk.data(), chunk.size());
-    ::close(fd);
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return a;
+    });
 }
 
 struct BenchProgram {
@@ -127,12 +100,12 @@ void runOnce(const fs::path& workDir) {
 // The intermediate lines of every record, as the run collects them.
 TextLines collectLines(const fs::path& workDir, int records) {
     ArticleFile file = openArticleFile(workDir);
-    std::vector<char> bytes(static_cast<std::size_t>(records) * articleRecordSize);
-    readArticleRange(file, 1, records, bytes.data());
+    const ReadBuffer bytes = makeReadBuffer(static_cast<std::size_t>(records) * articleRecordSize);
+    readArticleRange(file, 1, records, bytes.get());
     TextLines lines;
     lines.text.reserve(static_cast<std::size_t>(records) * 160);
     for (int n = 0; n < records; ++n) {
-        const char* record = bytes.data() + static_cast<std::size_t>(n) * articleRecordSize;
+        const char* record = bytes.get() + static_cast<std::size_t>(n) * articleRecordSize;
         appendSortLine(lines.text, viewArticle(std::span<const char, articleRecordSize>(record, articleRecordSize)));
         lines.ends.push_back(lines.text.size());
     }
@@ -154,23 +127,9 @@ void writeListsOnce(const fs::path& workDir, const TextLines& lines, const std::
 // What no run can do without: read the article file once, write every file
 // it leaves behind once, in the buffer size the program's text files use.
 void ioFloor(const fs::path& workDir, const std::vector<std::uintmax_t>& sizes) {
-    std::vector<char> buffer(1u << 20);
-    const int in = ::open((workDir / "StArti32.txt").c_str(), O_RDONLY);
-    if (in < 0) throw std::runtime_error("cannot read the article file");
-    while (::read(in, buffer.data(), buffer.size()) > 0) {
-    }
-    ::close(in);
-    std::memset(buffer.data(), 'x', buffer.size());
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
-        const fs::path path = workDir / ("floor_" + std::to_string(i) + ".txt");
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        for (std::uintmax_t left = sizes[i]; left > 0;) {
-            const std::size_t piece = static_cast<std::size_t>(std::min<std::uintmax_t>(left, 64 * 1024));
-            writeAll(fd, buffer.data(), piece);
-            left -= piece;
-        }
-        ::close(fd);
-    }
+    bench::readPlainly(workDir / "StArti32.txt");
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        bench::writeBytes(workDir / ("floor_" + std::to_string(i) + ".txt"), sizes[i]);
 }
 
 struct Figures {
@@ -198,88 +157,46 @@ Figures measure(const fs::path& workDir, int records, int repetitions) {
         figures.largestFile = std::max(figures.largestFile, sizes.back());
     }
     figures.runSeconds = figures.floorSeconds = figures.linesSeconds = figures.sortSeconds = figures.listsSeconds = 1e9;
-    auto best = [](double& figure, auto&& step) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        figure = std::min(figure, secondsSince(start));
-    };
     for (int i = 0; i < repetitions; ++i) {
-        best(figures.floorSeconds, [&] { ioFloor(workDir, sizes); });
-        best(figures.runSeconds, [&] { runOnce(workDir); });
+        bench::keepBest(figures.floorSeconds, [&] { ioFloor(workDir, sizes); });
+        bench::keepBest(figures.runSeconds, [&] { runOnce(workDir); });
     }
     for (int i = 0; i < repetitions; ++i) {
         TextLines lines;
-        best(figures.linesSeconds, [&] { lines = collectLines(workDir, records); });
+        bench::keepBest(figures.linesSeconds, [&] { lines = collectLines(workDir, records); });
         std::vector<std::uint32_t> order;
-        best(figures.sortSeconds, [&] { order = sortedOrder(lines); });
-        best(figures.listsSeconds, [&] { writeListsOnce(workDir, lines, order); });
+        bench::keepBest(figures.sortSeconds, [&] { order = sortedOrder(lines); });
+        bench::keepBest(figures.listsSeconds, [&] { writeListsOnce(workDir, lines, order); });
     }
     return figures;
 }
 
 // The run's own peak: a child that only runs the operation once.
-long peakOfOneRun(const fs::path& workDir) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        try {
-            runOnce(workDir);
-        } catch (const std::exception& failure) {
-            std::fprintf(stderr, "article_lists_bench: %s\n", failure.what());
-            _exit(1);
-        }
-        _exit(0);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the measuring child failed");
-    return usage.ru_maxrss;
-}
+struct OneRun {
+    long peakKilobytes = 0;
+};
 
 Figures measureInChild(const fs::path& workDir, int records, int repetitions) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        Figures figures;
-        try {
-            figures = measure(workDir, records, repetitions);
-        } catch (const std::exception& failure) {
-            std::fprintf(stderr, "article_lists_bench: %s\n", failure.what());
-            _exit(1);
-        }
-        writeAll(pipeEnds[1], reinterpret_cast<const char*>(&figures), sizeof figures);
-        _exit(0);
-    }
-    ::close(pipeEnds[1]);
-    Figures figures;
-    const ssize_t got = ::read(pipeEnds[0], &figures, sizeof figures);
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (got != static_cast<ssize_t>(sizeof figures) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("the measuring child failed");
-    figures.peakKilobytes = peakOfOneRun(workDir);
+    Figures figures = bench::inChildProcess<Figures>("article_lists_bench",
+                                                     [&] { return measure(workDir, records, repetitions); });
+    figures.peakKilobytes = bench::inChildProcess<OneRun>("article_lists_bench", [&] {
+                                runOnce(workDir);
+                                return OneRun{};
+                            }).peakKilobytes;
     return figures;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        std::vector<int> sizes;
-        for (int i = 1; i < argc; ++i) sizes.push_back(std::stoi(argv[i]));
-        if (sizes.empty()) sizes = {10'000, 100'000};
-        std::string pattern = (fs::temp_directory_path() / "article-lists-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        const fs::path workDir = pattern;
+    return bench::runBench("article_lists_bench", [&] {
+        const bench::ScratchDirectory scratch("article-lists-bench");
+        const fs::path& workDir = scratch.path;
         std::mt19937 random(seed);
-
         std::printf("article print files (D): whole run J to the article menu; best of several runs each\n");
         std::printf("%9s %9s %9s %7s %9s %10s %11s | %8s %8s %8s %8s\n", "articles", "run ms", "floor ms", "ratio",
                     "peak MB", "file MB", "written MB", "lines", "sort", "lists", "rest");
-        for (const int records : sizes) {
+        for (const int records : bench::recordCounts(argc, argv, {10'000, 100'000})) {
             makeArticleFile(workDir / "StArti32.txt", records, random);
             const Figures figures = measureInChild(workDir, records, records >= 100'000 ? 7 : 15);
             const double articleMegabytes = static_cast<double>(fs::file_size(workDir / "StArti32.txt")) / (1 << 20);
@@ -293,10 +210,5 @@ int main(int argc, char** argv) {
                         figures.sortSeconds * 1e3, figures.listsSeconds * 1e3, rest * 1e3);
             std::fflush(stdout);
         }
-        fs::remove_all(workDir);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "article_lists_bench: %s\n", failure.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -19,7 +19,6 @@
 //
 // Usage: report_run_bench [record count ...]   (default: 10000 100000 1000000)
 
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>

@@ -20,6 +20,7 @@
 #include "console/text_writer.h"
 #include "platform/dos_names.h"
 #include "platform/file_io.h"
+#include "platform/read_buffer.h"
 
 namespace {
 
@@ -72,13 +73,13 @@ TextLines collectSortLines(Program& program) {
     TextLines lines;
     lines.ends.reserve(static_cast<std::size_t>(count));
     lines.text.reserve(static_cast<std::size_t>(count) * 160);
-    std::vector<char> records(static_cast<std::size_t>(std::min(count, recordsPerRead)) * articleRecordSize);
+    const ReadBuffer records = makeReadBuffer(static_cast<std::size_t>(std::min(count, recordsPerRead)) * articleRecordSize);
     for (int first = 1; first <= count; first += recordsPerRead) {
         const int last = std::min(count, first + recordsPerRead - 1);
-        readArticleRange(file, first, last, records.data());
+        readArticleRange(file, first, last, records.get());
         for (int n = first; n <= last; ++n) {
             const std::span<const char, articleRecordSize> bytes(
-                records.data() + static_cast<std::size_t>(n - first) * articleRecordSize, articleRecordSize);
+                records.get() + static_cast<std::size_t>(n - first) * articleRecordSize, articleRecordSize);
             appendSortLine(lines.text, viewArticle(bytes));
             lines.ends.push_back(lines.text.size());
             if (n == count) program.recordBuffer = decodeArticle(bytes);
