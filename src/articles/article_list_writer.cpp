@@ -236,8 +236,9 @@ bool readsAsWritten(std::string_view text) {
 
 }  // namespace
 
-void writeArticleEntries(ArticleListState& lists, const TextLines& lines, const std::vector<std::uint32_t>& order,
-                         const std::filesystem::path& sortedPath) {
+void writeArticleEntries(ArticleListState& lists, const ListedLines& listed, const std::filesystem::path& sortedPath) {
+    const TextLines& lines = listed.lines;
+    const std::vector<std::uint32_t>& order = listed.order;
     if (!readsAsWritten(lines.text)) {
         FieldReader reader = FieldReader::fromText(sortedText(lines, order), LineEnds::CrLf, sortedPath);
         while (!atEnd(reader)) writeArticleEntry(lists, readSortLine(reader));
@@ -246,9 +247,10 @@ void writeArticleEntries(ArticleListState& lists, const TextLines& lines, const 
     // Each line split where it stands; one with a quote in a text is read
     // on its own, which gives what reading it among the others gives.
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i + linesAhead < order.size()) prefetchLine(lines, order[i + linesAhead]);
+        prefetchAhead(lines, order, i);
+        if (i + linesAhead < order.size()) __builtin_prefetch(&listed.numbers[order[i + linesAhead]]);
         const std::string_view line = lineAt(lines, order[i]);
-        if (const std::optional<SortLine> fields = splitSortLine(line)) {
+        if (const std::optional<SortLine> fields = splitSortLine(line, listed.numbers[order[i]])) {
             writeArticleEntry(lists, *fields);
             continue;
         }
