@@ -1,5 +1,7 @@
 #include "articles/article_list_writer.h"
 
+#include <array>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -9,6 +11,7 @@
 
 #include "console/codepage.h"
 #include "console/field_reader.h"
+#include "console/format.h"
 #include "console/text_writer.h"
 
 namespace {
@@ -136,62 +139,125 @@ std::optional<ListedArticle> windowsArticle(const ListedArticle& dos, std::span<
     return windows;
 }
 
-void writeShortListLine(LineBuilder& out, const ListedArticle& a) {
-    textAt(out, 5, a.articleNumber, 8);
-    textAt(out, 14, a.package1, 9);
-    textAt(out, 24, a.value1, 10);
-    textAt(out, 36, a.location, 5);
-    textAt(out, 48, a.description1, 30);
+// One item of an article line: a text cut to its first cut characters, or
+// a number through its mask, at its column.
+struct ListItem {
+    int column;
+    ListedText text = nullptr;
+    std::size_t cut = 0;
+    float ListedArticle::*number = nullptr;
+    std::string_view mask;
+
+    // The columns the item takes when a number fits its mask.
+    constexpr std::size_t width() const { return text ? cut : mask.size(); }
+};
+
+constexpr ListItem textItem(int column, ListedText text, std::size_t cut) { return {column, text, cut, nullptr, {}}; }
+constexpr ListItem numberItem(int column, float ListedArticle::*number, std::string_view mask) {
+    return {column, nullptr, 0, number, mask};
+}
+
+using A = ListedArticle;
+constexpr ListItem shortListItems[] = {
+    textItem(5, &A::articleNumber, 8), textItem(14, &A::package1, 9),      textItem(24, &A::value1, 10),
+    textItem(36, &A::location, 5),     textItem(48, &A::description1, 30),
+};
+constexpr ListItem stockListItems[] = {
+    textItem(5, &A::articleNumber, 8),    textItem(14, &A::package1, 9),        textItem(24, &A::value1, 10),
+    numberItem(35, &A::quantity, "#####"), numberItem(41, &A::price1, "###.##"), textItem(49, &A::location, 4),
+    textItem(53, &A::supplier1, 10),      textItem(64, &A::orderNumber1, 15),
+};
+constexpr ListItem fullListItems[] = {
+    textItem(1, &A::articleNumber, 13),         textItem(14, &A::package1, 14),
+    textItem(29, &A::value1, 14),               numberItem(44, &A::quantity, "#####"),
+    textItem(50, &A::location, 5),              textItem(56, &A::description1, 30),
+    textItem(87, &A::description2, 30),         numberItem(118, &A::assemblyPrice, "##.##"),
+    textItem(124, &A::supplier1, 15),           textItem(140, &A::orderNumber1, 15),
+    numberItem(156, &A::price1, "###.##"),      textItem(164, &A::supplier2, 15),
+    textItem(180, &A::orderNumber2, 15),        numberItem(197, &A::price2, "###.##"),
+    textItem(204, &A::supplier3, 15),           textItem(220, &A::orderNumber3, 15),
+    numberItem(236, &A::price3, "###.##"),      numberItem(244, &A::rZahl, "###.##"),
+    textItem(251, &A::changeDate, 8),
+};
+
+using ListItems = std::span<const ListItem>;
+
+// The line through the file rules of LineBuilder: a number too wide for its
+// mask pushes the items after it on, or onto a new line.
+void writeItems(LineBuilder& out, ListItems items, const ListedArticle& a) {
+    for (const ListItem& item : items) {
+        if (item.text)
+            textAt(out, item.column, a.*item.text, item.cut);
+        else
+            maskedAt(out, item.column, a.*item.number, item.mask);
+    }
     out.endLine();
 }
 
-void writeStockListLine(LineBuilder& out, const ListedArticle& a) {
-    textAt(out, 5, a.articleNumber, 8);
-    textAt(out, 14, a.package1, 9);
-    textAt(out, 24, a.value1, 10);
-    maskedAt(out, 35, a.quantity, "#####");
-    maskedAt(out, 41, a.price1, "###.##");
-    textAt(out, 49, a.location, 4);
-    textAt(out, 53, a.supplier1, 10);
-    textAt(out, 64, a.orderNumber1, 15);
-    out.endLine();
+// Every item of the lists ends before the next one's column, when its
+// numbers fit their masks.
+constexpr bool itemsKeepApart(ListItems items) {
+    for (std::size_t i = 1; i < items.size(); ++i)
+        if (items[i - 1].column + static_cast<int>(items[i - 1].width()) > items[i].column) return false;
+    return true;
 }
+static_assert(itemsKeepApart(shortListItems) && itemsKeepApart(stockListItems) && itemsKeepApart(fullListItems));
 
-void writeFullListLine(LineBuilder& out, const ListedArticle& a) {
-    textAt(out, 1, a.articleNumber, 13);
-    textAt(out, 14, a.package1, 14);
-    textAt(out, 29, a.value1, 14);
-    maskedAt(out, 44, a.quantity, "#####");
-    textAt(out, 50, a.location, 5);
-    textAt(out, 56, a.description1, 30);
-    textAt(out, 87, a.description2, 30);
-    maskedAt(out, 118, a.assemblyPrice, "##.##");
-    textAt(out, 124, a.supplier1, 15);
-    textAt(out, 140, a.orderNumber1, 15);
-    maskedAt(out, 156, a.price1, "###.##");
-    textAt(out, 164, a.supplier2, 15);
-    textAt(out, 180, a.orderNumber2, 15);
-    maskedAt(out, 197, a.price2, "###.##");
-    textAt(out, 204, a.supplier3, 15);
-    textAt(out, 220, a.orderNumber3, 15);
-    maskedAt(out, 236, a.price3, "###.##");
-    maskedAt(out, 244, a.rZahl, "###.##");
-    textAt(out, 251, a.changeDate, 8);
-    out.endLine();
+constexpr std::size_t widestLine = 258;
+static_assert(fullListItems[std::size(fullListItems) - 1].column - 1 + 8 == widestLine);
+constexpr std::array<char, widestLine> blankLine = [] {
+    std::array<char, widestLine> line{};
+    line.fill(' ');
+    return line;
+}();
+
+// The line of an article whose texts move the column by one per byte, with
+// every number fitting its mask: then no item reaches the next one's column,
+// and the line is its items laid into blanks at their columns, up to the end
+// of the last one, which is what writeItems builds. False, and out as it
+// was, when a number does not fit.
+bool layItems(std::string& out, ListItems items, const ListedArticle& a) {
+    const std::size_t start = out.size();
+    const ListItem& last = items.back();
+    out.append(blankLine.data(), static_cast<std::size_t>(last.column - 1) + last.width());
+    char* const line = out.data() + start;
+    char* end = line;
+    for (const ListItem& item : items) {
+        char* const at = line + (item.column - 1);
+        if (item.text) {
+            const std::string_view text = (a.*item.text).substr(0, item.cut);
+            std::memcpy(at, text.data(), text.size());
+            end = at + text.size();
+            continue;
+        }
+        char number[maskedLimit("######")];
+        const std::size_t width = static_cast<std::size_t>(writeMasked(number, a.*item.number, item.mask) - number);
+        if (width != item.mask.size()) {
+            out.resize(start);
+            return false;
+        }
+        std::memcpy(at, number, width);
+        end = at + width;
+    }
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    out.append("\r\n");
+    return true;
 }
 
 // The article's line in one list. Converting the line gives what building it
 // from the texts' Windows forms gives when every text converts byte for byte
 // (none holds a byte below 32 then), and the conversion is skipped;
 // otherwise the line is converted after it was written.
-void writeEntry(ConvertingList& list, void (*writeLine)(LineBuilder&, const ListedArticle&), const ListedArticle& dos,
+void writeEntry(ConvertingList& list, ListItems items, const ListedArticle& dos,
                 const std::optional<ListedArticle>& windows) {
     if (windows && takeWindowsLines(list)) {
-        LineBuilder out(list.windowsText, LineTexts::Printable);
-        writeLine(out, *windows);
+        if (!layItems(list.windowsText.text, items, *windows)) {
+            LineBuilder out(list.windowsText, LineTexts::Printable);
+            writeItems(out, items, *windows);
+        }
     } else {
         LineBuilder out(list.dosText);
-        writeLine(out, dos);
+        writeItems(out, items, dos);
     }
     convertCollected(list);
 }
@@ -213,9 +279,9 @@ void startArticleLists(ArticleListState& lists) {
 void writeArticleEntry(ArticleListState& lists, const SortLine& article) {
     const ListedArticle dos = dosArticle(article);
     const std::optional<ListedArticle> windows = windowsArticle(dos, lists.windowsTexts);
-    writeEntry(lists.shortList, writeShortListLine, dos, windows);
-    writeEntry(lists.stockList, writeStockListLine, dos, windows);
-    writeEntry(lists.fullList, writeFullListLine, dos, windows);
+    writeEntry(lists.shortList, shortListItems, dos, windows);
+    writeEntry(lists.stockList, stockListItems, dos, windows);
+    writeEntry(lists.fullList, fullListItems, dos, windows);
     lists.total += article.quantity * article.price1;
     ++lists.pageLines;
     if (static_cast<float>(lists.pageLines) >= lists.linesPerPage) {
