@@ -45,6 +45,29 @@ struct LineSplitter {
     std::size_t position = 0;
     bool failed = false;
 
+    // The first quote from at on, or the line's end. The texts are short: a
+    // call would cost more than looking at eight bytes at a time while they
+    // are inside the line. A byte of the word equals a quote exactly when the
+    // word xor eight quotes has a zero there; subtracting one from every byte
+    // borrows out of the lowest zero byte first, so the lowest byte whose top
+    // bit the test leaves set is the first quote (read as a little-endian
+    // number, the word's first byte is its lowest).
+    std::size_t quoteFrom(std::size_t at) const {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+            constexpr std::uint64_t quotes = 0x2222222222222222ull;
+            for (; at + 8 <= line.size(); at += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, line.data() + at, sizeof word);
+                const std::uint64_t differences = word ^ quotes;
+                const std::uint64_t found = (differences - ones) & ~differences & highs;
+                if (found != 0) return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+            }
+        }
+        while (at < line.size() && line[at] != '"') ++at;
+        return at;
+    }
+
     // The comma after a field; the last one has none.
     void comma() {
         if (position < line.size() && line[position] == ',')
@@ -58,8 +81,7 @@ struct LineSplitter {
             return {};
         }
         const std::size_t start = ++position;
-        // The texts are short: a plain loop finds their end sooner than a call would.
-        while (position < line.size() && line[position] != '"') ++position;
+        position = quoteFrom(position);
         const std::string_view field = line.substr(start, position - start);
         ++position;  // the closing quote, or past the end when there is none
         return field;
@@ -143,7 +165,8 @@ namespace {
 std::optional<SortLine> splitWith(std::string_view line, const SortLineNumbers* known) {
     using N = SortLineNumbers;
     LineSplitter split{line, known};
-    SortLine fields;
+    std::optional<SortLine> result(std::in_place);  // filled where it is returned
+    SortLine& fields = *result;
     fields.articleNumber = split.textAndComma();
     fields.package1 = split.textAndComma();
     fields.package2 = split.textAndComma();
@@ -167,7 +190,7 @@ std::optional<SortLine> splitWith(std::string_view line, const SortLineNumbers* 
     fields.rZahl = split.numberAndComma(&N::rZahl);
     fields.changeDate = split.text();
     if (split.failed || line.substr(std::min(split.position, line.size())) != "\r\n") return std::nullopt;
-    return fields;
+    return result;
 }
 
 }  // namespace
