@@ -1,7 +1,6 @@
 #include "articles/article_list_writer.h"
 
 #include <array>
-#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -10,7 +9,7 @@
 #include <tuple>
 #include <utility>
 
-#include "bom/code_page_tables.h"
+#include "bom/finishing.h"
 #include "console/codepage.h"
 #include "console/field_reader.h"
 #include "console/format.h"
@@ -119,36 +118,6 @@ ListedArticle dosArticle(const SortLine& a) {
     return listed;
 }
 
-constexpr bool asciiIsItsOwnWindowsForm() {
-    for (std::size_t byte = 32; byte < 128; ++byte)
-        if (dosToWindows[byte] != byte) return false;
-    return true;
-}
-static_assert(asciiIsItsOwnWindowsForm());
-
-// Most texts are plain ASCII without an '@': every byte is its own Windows
-// form and none is one that only whole lines convert, so conversionOf would
-// find the text Same. Eight bytes at a time: a byte lies outside 32 ... 127
-// when its top bit is set or taking 32 from it sets the top bit, and is an
-// '@' when it xor '@' is zero, the one value whose top bit taking one from
-// it sets while its own is clear. A byte only borrows from the one above it
-// when it fails itself, so the word passes exactly when each byte does.
-bool isPlainAscii(std::string_view text) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        const std::uint64_t ats = word ^ (ones * '@');
-        if (((word | (word - 32 * ones) | ((ats - ones) & ~ats)) & highs) != 0) return false;
-    }
-    for (; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 32 || byte >= 128 || byte == '@') return false;
-    }
-    return true;
-}
-
 // The article in the Windows character set, when every text it shows
 // converts byte for byte; the changed texts are kept in room.
 std::optional<ListedArticle> windowsArticle(const ListedArticle& dos, std::span<std::string, 13> room) {
@@ -156,7 +125,7 @@ std::optional<ListedArticle> windowsArticle(const ListedArticle& dos, std::span<
     std::size_t n = 0;
     for (const auto& [listedText, storedText] : listedTexts) {
         const std::string_view text = dos.*listedText;
-        switch (isPlainAscii(text) ? Conversion::Same : conversionOf(text)) {
+        switch (conversionOf(text)) {
             case Conversion::Lines:
                 return std::nullopt;
             case Conversion::ByteForByte:

@@ -273,11 +273,19 @@ char* writeNotANumber(char* out, float value, std::string_view positiveSign) {
     return put(put(out, value < 0 ? std::string_view("-") : positiveSign), "INF");
 }
 
+// Quantities, counts and many prices are whole and below 10^7: their seven
+// significant digits are the number's own digits with nothing cut, and the
+// fixed notation writes them as they are, without a point.
+bool isShortWhole(float magnitude) { return magnitude < 1e7f && isWhole(magnitude); }
+
 char* writePlain(char* out, float value, Shortcuts shortcuts) {
     if (value == 0) return put(out, " 0");
     if (!std::isfinite(value)) return writeNotANumber(out, value, " ");
     *out++ = value < 0 ? '-' : ' ';
-    return writeDigits(out, significantDigits(std::fabs(value), shortcuts));
+    const float magnitude = std::fabs(value);
+    if (shortcuts == Shortcuts::Allowed && isShortWhole(magnitude))
+        return putWhole(out, static_cast<std::uint64_t>(magnitude));
+    return writeDigits(out, significantDigits(magnitude, shortcuts));
 }
 
 // The digits of magnitude * 10^decimals rounded half away from zero, from
@@ -309,10 +317,11 @@ struct MaskShape {
     std::size_t decimals;  // positions after it
 };
 
+// Masks are a few characters long: looked at one by one, not through a call.
 MaskShape shapeOf(std::string_view mask) {
-    const auto point = mask.find('.');
-    if (point == std::string_view::npos) return {false, mask.size(), 0};
-    return {true, point, mask.size() - point - 1};
+    for (std::size_t point = 0; point < mask.size(); ++point)
+        if (mask[point] == '.') return {true, point, mask.size() - point - 1};
+    return {false, mask.size(), 0};
 }
 
 // The field of a value that fits its mask, from the magnitude scaled and
@@ -462,8 +471,17 @@ char* writeNumber(char* out, float value, float& asRead) {
     }
     if (!std::isfinite(value)) return writeReadBack(out, value, asRead);
     const bool negative = value < 0;
+    const float magnitude = std::fabs(value);
+    if (isShortWhole(magnitude)) {
+        // At most seven digits and no point: scanPlainNumber reads them
+        // through shortDecimal.
+        const auto whole = static_cast<std::uint64_t>(magnitude);
+        asRead = shortDecimal(negative, whole, 0);
+        *out++ = negative ? '-' : ' ';
+        return putWhole(out, whole);
+    }
     *out++ = negative ? '-' : ' ';
-    const SignificantDigits rounded = significantDigits(std::fabs(value), Shortcuts::Allowed);
+    const SignificantDigits rounded = significantDigits(magnitude, Shortcuts::Allowed);
     if (!isFixedNotation(rounded)) {
         char* const end = writeExponentNotation(out, rounded);
         asRead = parseNumber(std::string_view(negative ? out - 1 : out, end));
