@@ -85,12 +85,12 @@ void writeFullListHeader(ArticleListState& lists) {
     out.endLine();
 }
 
-// The texts of an article that the lists show, with its numbers, in the
-// code page of the side they are written to.
+// The texts of an article that the lists show, in the code page of the side
+// they are written to, and its numbers through their masks.
 struct ListedArticle {
     std::string_view articleNumber, package1, value1, location, description1, description2, supplier1,
         orderNumber1, supplier2, orderNumber2, supplier3, orderNumber3, changeDate;
-    float quantity, price1, assemblyPrice, price2, price3, rZahl;
+    std::string_view quantity, price1, assemblyPrice, price2, price3, rZahl;
 };
 
 using ListedText = std::string_view ListedArticle::*;
@@ -106,15 +106,43 @@ constexpr std::pair<ListedText, StoredText> listedTexts[] = {
 };
 static_assert(std::size(listedTexts) == std::tuple_size_v<decltype(ArticleListState::windowsTexts)>);
 
-ListedArticle dosArticle(const SortLine& a) {
+// Each number has the same mask wherever a list shows it, so it is put
+// through its mask once for all lists.
+struct ListedNumber {
+    ListedText text;
+    float SortLine::*value;
+    std::string_view mask;
+};
+constexpr ListedNumber listedNumbers[] = {
+    {&ListedArticle::quantity, &SortLine::quantity, "#####"},
+    {&ListedArticle::price1, &SortLine::price1, "###.##"},
+    {&ListedArticle::assemblyPrice, &SortLine::assemblyPrice, "##.##"},
+    {&ListedArticle::price2, &SortLine::price2, "###.##"},
+    {&ListedArticle::price3, &SortLine::price3, "###.##"},
+    {&ListedArticle::rZahl, &SortLine::rZahl, "###.##"},
+};
+static_assert(std::size(listedNumbers) == std::tuple_size_v<decltype(ArticleListState::numberTexts)>);
+static_assert([] {
+    for (const ListedNumber& number : listedNumbers)
+        if (maskedLimit(number.mask) > std::tuple_size_v<ArticleListState::NumberText>) return false;
+    return true;
+}());
+
+constexpr std::string_view maskOf(ListedText text) {
+    for (const ListedNumber& number : listedNumbers)
+        if (number.text == text) return number.mask;
+    throw "not a number of the lists";
+}
+
+// The texts are views into the line, the numbers into room.
+ListedArticle dosArticle(const SortLine& a, std::span<ArticleListState::NumberText, 6> room) {
     ListedArticle listed{};
     for (const auto& [listedText, storedText] : listedTexts) listed.*listedText = a.*storedText;
-    listed.quantity = a.quantity;
-    listed.price1 = a.price1;
-    listed.assemblyPrice = a.assemblyPrice;
-    listed.price2 = a.price2;
-    listed.price3 = a.price3;
-    listed.rZahl = a.rZahl;
+    std::size_t n = 0;
+    for (const ListedNumber& number : listedNumbers) {
+        char* const text = room[n++].data();
+        listed.*number.text = std::string_view(text, writeMasked(text, a.*number.value, number.mask));
+    }
     return listed;
 }
 
@@ -140,22 +168,22 @@ std::optional<ListedArticle> windowsArticle(const ListedArticle& dos, std::span<
     return windows;
 }
 
-// One item of an article line: a text cut to its first cut characters, or
-// a number through its mask, at its column.
+// One item of an article line at its column: a text cut to its first cut
+// characters, or a number through its mask, which fits when it takes the
+// mask's width.
 struct ListItem {
     int column;
-    ListedText text = nullptr;
-    std::size_t cut = 0;
-    float ListedArticle::*number = nullptr;
-    std::string_view mask;
+    ListedText text;
+    std::size_t cut;
+    std::size_t maskWidth;  // 0 for a text
 
     // The columns the item takes when a number fits its mask.
-    constexpr std::size_t width() const { return text ? cut : mask.size(); }
+    constexpr std::size_t width() const { return maskWidth != 0 ? maskWidth : cut; }
 };
 
-constexpr ListItem textItem(int column, ListedText text, std::size_t cut) { return {column, text, cut, nullptr, {}}; }
-constexpr ListItem numberItem(int column, float ListedArticle::*number, std::string_view mask) {
-    return {column, nullptr, 0, number, mask};
+constexpr ListItem textItem(int column, ListedText text, std::size_t cut) { return {column, text, cut, 0}; }
+constexpr ListItem numberItem(int column, ListedText number) {
+    return {column, number, std::string_view::npos, maskOf(number).size()};
 }
 
 using A = ListedArticle;
@@ -165,19 +193,19 @@ constexpr ListItem shortListItems[] = {
 };
 constexpr ListItem stockListItems[] = {
     textItem(5, &A::articleNumber, 8),    textItem(14, &A::package1, 9),        textItem(24, &A::value1, 10),
-    numberItem(35, &A::quantity, "#####"), numberItem(41, &A::price1, "###.##"), textItem(49, &A::location, 4),
+    numberItem(35, &A::quantity), numberItem(41, &A::price1), textItem(49, &A::location, 4),
     textItem(53, &A::supplier1, 10),      textItem(64, &A::orderNumber1, 15),
 };
 constexpr ListItem fullListItems[] = {
     textItem(1, &A::articleNumber, 13),         textItem(14, &A::package1, 14),
-    textItem(29, &A::value1, 14),               numberItem(44, &A::quantity, "#####"),
+    textItem(29, &A::value1, 14),               numberItem(44, &A::quantity),
     textItem(50, &A::location, 5),              textItem(56, &A::description1, 30),
-    textItem(87, &A::description2, 30),         numberItem(118, &A::assemblyPrice, "##.##"),
+    textItem(87, &A::description2, 30),         numberItem(118, &A::assemblyPrice),
     textItem(124, &A::supplier1, 15),           textItem(140, &A::orderNumber1, 15),
-    numberItem(156, &A::price1, "###.##"),      textItem(164, &A::supplier2, 15),
-    textItem(180, &A::orderNumber2, 15),        numberItem(197, &A::price2, "###.##"),
+    numberItem(156, &A::price1),      textItem(164, &A::supplier2, 15),
+    textItem(180, &A::orderNumber2, 15),        numberItem(197, &A::price2),
     textItem(204, &A::supplier3, 15),           textItem(220, &A::orderNumber3, 15),
-    numberItem(236, &A::price3, "###.##"),      numberItem(244, &A::rZahl, "###.##"),
+    numberItem(236, &A::price3),      numberItem(244, &A::rZahl),
     textItem(251, &A::changeDate, 8),
 };
 
@@ -186,12 +214,7 @@ using ListItems = std::span<const ListItem>;
 // The line through the file rules of LineBuilder: a number too wide for its
 // mask pushes the items after it on, or onto a new line.
 void writeItems(LineBuilder& out, ListItems items, const ListedArticle& a) {
-    for (const ListItem& item : items) {
-        if (item.text)
-            textAt(out, item.column, a.*item.text, item.cut);
-        else
-            maskedAt(out, item.column, a.*item.number, item.mask);
-    }
+    for (const ListItem& item : items) textAt(out, item.column, a.*item.text, item.cut);
     out.endLine();
 }
 
@@ -224,21 +247,14 @@ bool layItems(std::string& out, ListItems items, const ListedArticle& a) {
     char* const line = out.data() + start;
     char* end = line;
     for (const ListItem& item : items) {
-        char* const at = line + (item.column - 1);
-        if (item.text) {
-            const std::string_view text = (a.*item.text).substr(0, item.cut);
-            std::memcpy(at, text.data(), text.size());
-            end = at + text.size();
-            continue;
-        }
-        char number[maskedLimit("######")];
-        const std::size_t width = static_cast<std::size_t>(writeMasked(number, a.*item.number, item.mask) - number);
-        if (width != item.mask.size()) {
+        const std::string_view text = (a.*item.text).substr(0, item.cut);
+        if (item.maskWidth != 0 && text.size() != item.maskWidth) {
             out.resize(start);
             return false;
         }
-        std::memcpy(at, number, width);
-        end = at + width;
+        char* const at = line + (item.column - 1);
+        std::memcpy(at, text.data(), text.size());
+        end = at + text.size();
     }
     out.resize(static_cast<std::size_t>(end - out.data()));
     out.append("\r\n");
@@ -278,7 +294,7 @@ void startArticleLists(ArticleListState& lists) {
 }
 
 void writeArticleEntry(ArticleListState& lists, const SortLine& article) {
-    const ListedArticle dos = dosArticle(article);
+    const ListedArticle dos = dosArticle(article, lists.numberTexts);
     const std::optional<ListedArticle> windows = windowsArticle(dos, lists.windowsTexts);
     writeEntry(lists.shortList, shortListItems, dos, windows);
     writeEntry(lists.stockList, stockListItems, dos, windows);

@@ -36,6 +36,8 @@ struct ArticleListState {
     int pageLines = 0;   // article lines of lists 1 and 2 since their last header
     float total = 0;     // quantity x price1, summed in single precision
     std::array<std::string, 13> windowsTexts;  // room for an article's texts in the Windows character set
+    using NumberText = std::array<char, 24>;
+    std::array<NumberText, 6> numberTexts;     // room for an article's numbers through their masks
 };
 
 // The page headers of lists 1 and 2 and the header of list 3.
