@@ -97,29 +97,38 @@ void runOnce(const fs::path& workDir) {
         throw std::runtime_error("the run did not take its keys");
 }
 
-// The intermediate lines of every record, as the run collects them.
-TextLines collectLines(const fs::path& workDir, int records) {
+// The intermediate lines of every record with their numbers, as the run
+// collects them.
+struct CollectedLines {
+    TextLines lines;
+    std::vector<SortLineNumbers> numbers;
+};
+
+CollectedLines collectLines(const fs::path& workDir, int records) {
     ArticleFile file = openArticleFile(workDir);
     const ReadBuffer bytes = makeReadBuffer(static_cast<std::size_t>(records) * articleRecordSize);
     readArticleRange(file, 1, records, bytes.get());
-    TextLines lines;
+    CollectedLines collected;
+    TextLines& lines = collected.lines;
     lines.text.reserve(static_cast<std::size_t>(records) * 160);
+    collected.numbers.resize(static_cast<std::size_t>(records));
     for (int n = 0; n < records; ++n) {
         const char* record = bytes.get() + static_cast<std::size_t>(n) * articleRecordSize;
-        appendSortLine(lines.text, viewArticle(std::span<const char, articleRecordSize>(record, articleRecordSize)));
+        appendSortLine(lines.text, viewArticle(std::span<const char, articleRecordSize>(record, articleRecordSize)),
+                       collected.numbers[static_cast<std::size_t>(n)]);
         lines.ends.push_back(lines.text.size());
     }
-    return lines;
+    return collected;
 }
 
 // The three lists from the lines in their sorted order, as the run writes
 // them after the confirmation.
-void writeListsOnce(const fs::path& workDir, const TextLines& lines, const std::vector<std::uint32_t>& order) {
+void writeListsOnce(const fs::path& workDir, const CollectedLines& collected, const std::vector<std::uint32_t>& order) {
     BenchProgram bench(workDir);
     ArticleListState lists({workDir / "ArtiDru1.txt", workDir / "ArtiDru2.txt", workDir / "ArtiDru3.txt"},
                            bench.program.clock, bench.program.today, bench.program.settings.linesPerPage);
     startArticleLists(lists);
-    writeArticleEntries(lists, lines, order, workDir / "Artikel3.sor");
+    writeArticleEntries(lists, {collected.lines, collected.numbers, order}, workDir / "Artikel3.sor");
     finishArticleLists(lists);
     for (ConvertingList* list : {&lists.shortList, &lists.stockList, &lists.fullList}) placeList(bench.program, *list);
 }
@@ -162,10 +171,10 @@ Figures measure(const fs::path& workDir, int records, int repetitions) {
         bench::keepBest(figures.runSeconds, [&] { runOnce(workDir); });
     }
     for (int i = 0; i < repetitions; ++i) {
-        TextLines lines;
+        CollectedLines lines;
         bench::keepBest(figures.linesSeconds, [&] { lines = collectLines(workDir, records); });
         std::vector<std::uint32_t> order;
-        bench::keepBest(figures.sortSeconds, [&] { order = sortedOrder(lines); });
+        bench::keepBest(figures.sortSeconds, [&] { order = sortedOrder(lines.lines); });
         bench::keepBest(figures.listsSeconds, [&] { writeListsOnce(workDir, lines, order); });
     }
     return figures;

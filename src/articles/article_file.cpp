@@ -7,6 +7,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -71,6 +72,17 @@ std::uint32_t getLittleEndian(const char* in, int bytes) {
     return value;
 }
 
+// A stored single read for a view of many records: on a little-endian
+// machine its bytes are the float's own.
+float getSingle(const char* in) {
+    if constexpr (std::endian::native == std::endian::little) {
+        float value;
+        std::memcpy(&value, in, sizeof value);
+        return value;
+    }
+    return std::bit_cast<float>(getLittleEndian(in, 4));
+}
+
 off_t recordOffset(int n) { return static_cast<off_t>(n - 1) * static_cast<off_t>(articleRecordSize); }
 
 void requireRecordNumber(int n, int highest, const char* operation) {
@@ -112,8 +124,7 @@ ArticleRecord decodeArticle(std::span<const char, articleRecordSize> bytes) {
 ArticleView viewArticle(std::span<const char, articleRecordSize> bytes) {
     ArticleView view;
     for (const TextField& field : textFields) view.*field.view = std::string_view(bytes.data() + field.offset, field.width);
-    for (const SingleField& field : singleFields)
-        view.*field.view = std::bit_cast<float>(getLittleEndian(bytes.data() + field.offset, 4));
+    for (const SingleField& field : singleFields) view.*field.view = getSingle(bytes.data() + field.offset);
     view.rZahl = static_cast<std::int16_t>(getLittleEndian(bytes.data() + rZahlOffset, 2));
     return view;
 }

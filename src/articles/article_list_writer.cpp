@@ -1,5 +1,7 @@
 #include "articles/article_list_writer.h"
 
+#include <array>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -7,8 +9,10 @@
 #include <tuple>
 #include <utility>
 
+#include "bom/finishing.h"
 #include "console/codepage.h"
 #include "console/field_reader.h"
+#include "console/format.h"
 #include "console/text_writer.h"
 
 namespace {
@@ -81,12 +85,12 @@ void writeFullListHeader(ArticleListState& lists) {
     out.endLine();
 }
 
-// The texts of an article that the lists show, with its numbers, in the
-// code page of the side they are written to.
+// The texts of an article that the lists show, in the code page of the side
+// they are written to, and its numbers through their masks.
 struct ListedArticle {
     std::string_view articleNumber, package1, value1, location, description1, description2, supplier1,
         orderNumber1, supplier2, orderNumber2, supplier3, orderNumber3, changeDate;
-    float quantity, price1, assemblyPrice, price2, price3, rZahl;
+    std::string_view quantity, price1, assemblyPrice, price2, price3, rZahl;
 };
 
 using ListedText = std::string_view ListedArticle::*;
@@ -102,15 +106,43 @@ constexpr std::pair<ListedText, StoredText> listedTexts[] = {
 };
 static_assert(std::size(listedTexts) == std::tuple_size_v<decltype(ArticleListState::windowsTexts)>);
 
-ListedArticle dosArticle(const SortLine& a) {
+// Each number has the same mask wherever a list shows it, so it is put
+// through its mask once for all lists.
+struct ListedNumber {
+    ListedText text;
+    float SortLine::*value;
+    std::string_view mask;
+};
+constexpr ListedNumber listedNumbers[] = {
+    {&ListedArticle::quantity, &SortLine::quantity, "#####"},
+    {&ListedArticle::price1, &SortLine::price1, "###.##"},
+    {&ListedArticle::assemblyPrice, &SortLine::assemblyPrice, "##.##"},
+    {&ListedArticle::price2, &SortLine::price2, "###.##"},
+    {&ListedArticle::price3, &SortLine::price3, "###.##"},
+    {&ListedArticle::rZahl, &SortLine::rZahl, "###.##"},
+};
+static_assert(std::size(listedNumbers) == std::tuple_size_v<decltype(ArticleListState::numberTexts)>);
+static_assert([] {
+    for (const ListedNumber& number : listedNumbers)
+        if (maskedLimit(number.mask) > std::tuple_size_v<ArticleListState::NumberText>) return false;
+    return true;
+}());
+
+constexpr std::string_view maskOf(ListedText text) {
+    for (const ListedNumber& number : listedNumbers)
+        if (number.text == text) return number.mask;
+    throw "not a number of the lists";
+}
+
+// The texts are views into the line, the numbers into room.
+ListedArticle dosArticle(const SortLine& a, std::span<ArticleListState::NumberText, 6> room) {
     ListedArticle listed{};
     for (const auto& [listedText, storedText] : listedTexts) listed.*listedText = a.*storedText;
-    listed.quantity = a.quantity;
-    listed.price1 = a.price1;
-    listed.assemblyPrice = a.assemblyPrice;
-    listed.price2 = a.price2;
-    listed.price3 = a.price3;
-    listed.rZahl = a.rZahl;
+    std::size_t n = 0;
+    for (const ListedNumber& number : listedNumbers) {
+        char* const text = room[n++].data();
+        listed.*number.text = std::string_view(text, writeMasked(text, a.*number.value, number.mask));
+    }
     return listed;
 }
 
@@ -136,62 +168,113 @@ std::optional<ListedArticle> windowsArticle(const ListedArticle& dos, std::span<
     return windows;
 }
 
-void writeShortListLine(LineBuilder& out, const ListedArticle& a) {
-    textAt(out, 5, a.articleNumber, 8);
-    textAt(out, 14, a.package1, 9);
-    textAt(out, 24, a.value1, 10);
-    textAt(out, 36, a.location, 5);
-    textAt(out, 48, a.description1, 30);
+// One item of an article line at its column: a text cut to its first cut
+// characters, or a number through its mask, which fits when it takes the
+// mask's width.
+struct ListItem {
+    int column;
+    ListedText text;
+    std::size_t cut;
+    std::size_t maskWidth;  // 0 for a text
+
+    // The columns the item takes when a number fits its mask.
+    constexpr std::size_t width() const { return maskWidth != 0 ? maskWidth : cut; }
+};
+
+constexpr ListItem textItem(int column, ListedText text, std::size_t cut) { return {column, text, cut, 0}; }
+constexpr ListItem numberItem(int column, ListedText number) {
+    return {column, number, std::string_view::npos, maskOf(number).size()};
+}
+
+using A = ListedArticle;
+constexpr ListItem shortListItems[] = {
+    textItem(5, &A::articleNumber, 8), textItem(14, &A::package1, 9),      textItem(24, &A::value1, 10),
+    textItem(36, &A::location, 5),     textItem(48, &A::description1, 30),
+};
+constexpr ListItem stockListItems[] = {
+    textItem(5, &A::articleNumber, 8),    textItem(14, &A::package1, 9),        textItem(24, &A::value1, 10),
+    numberItem(35, &A::quantity), numberItem(41, &A::price1), textItem(49, &A::location, 4),
+    textItem(53, &A::supplier1, 10),      textItem(64, &A::orderNumber1, 15),
+};
+constexpr ListItem fullListItems[] = {
+    textItem(1, &A::articleNumber, 13),         textItem(14, &A::package1, 14),
+    textItem(29, &A::value1, 14),               numberItem(44, &A::quantity),
+    textItem(50, &A::location, 5),              textItem(56, &A::description1, 30),
+    textItem(87, &A::description2, 30),         numberItem(118, &A::assemblyPrice),
+    textItem(124, &A::supplier1, 15),           textItem(140, &A::orderNumber1, 15),
+    numberItem(156, &A::price1),      textItem(164, &A::supplier2, 15),
+    textItem(180, &A::orderNumber2, 15),        numberItem(197, &A::price2),
+    textItem(204, &A::supplier3, 15),           textItem(220, &A::orderNumber3, 15),
+    numberItem(236, &A::price3),      numberItem(244, &A::rZahl),
+    textItem(251, &A::changeDate, 8),
+};
+
+using ListItems = std::span<const ListItem>;
+
+// The line through the file rules of LineBuilder: a number too wide for its
+// mask pushes the items after it on, or onto a new line.
+void writeItems(LineBuilder& out, ListItems items, const ListedArticle& a) {
+    for (const ListItem& item : items) textAt(out, item.column, a.*item.text, item.cut);
     out.endLine();
 }
 
-void writeStockListLine(LineBuilder& out, const ListedArticle& a) {
-    textAt(out, 5, a.articleNumber, 8);
-    textAt(out, 14, a.package1, 9);
-    textAt(out, 24, a.value1, 10);
-    maskedAt(out, 35, a.quantity, "#####");
-    maskedAt(out, 41, a.price1, "###.##");
-    textAt(out, 49, a.location, 4);
-    textAt(out, 53, a.supplier1, 10);
-    textAt(out, 64, a.orderNumber1, 15);
-    out.endLine();
+// Every item of the lists ends before the next one's column, when its
+// numbers fit their masks.
+constexpr bool itemsKeepApart(ListItems items) {
+    for (std::size_t i = 1; i < items.size(); ++i)
+        if (items[i - 1].column + static_cast<int>(items[i - 1].width()) > items[i].column) return false;
+    return true;
 }
+static_assert(itemsKeepApart(shortListItems) && itemsKeepApart(stockListItems) && itemsKeepApart(fullListItems));
 
-void writeFullListLine(LineBuilder& out, const ListedArticle& a) {
-    textAt(out, 1, a.articleNumber, 13);
-    textAt(out, 14, a.package1, 14);
-    textAt(out, 29, a.value1, 14);
-    maskedAt(out, 44, a.quantity, "#####");
-    textAt(out, 50, a.location, 5);
-    textAt(out, 56, a.description1, 30);
-    textAt(out, 87, a.description2, 30);
-    maskedAt(out, 118, a.assemblyPrice, "##.##");
-    textAt(out, 124, a.supplier1, 15);
-    textAt(out, 140, a.orderNumber1, 15);
-    maskedAt(out, 156, a.price1, "###.##");
-    textAt(out, 164, a.supplier2, 15);
-    textAt(out, 180, a.orderNumber2, 15);
-    maskedAt(out, 197, a.price2, "###.##");
-    textAt(out, 204, a.supplier3, 15);
-    textAt(out, 220, a.orderNumber3, 15);
-    maskedAt(out, 236, a.price3, "###.##");
-    maskedAt(out, 244, a.rZahl, "###.##");
-    textAt(out, 251, a.changeDate, 8);
-    out.endLine();
+constexpr std::size_t widestLine = 258;
+static_assert(fullListItems[std::size(fullListItems) - 1].column - 1 + 8 == widestLine);
+constexpr std::array<char, widestLine> blankLine = [] {
+    std::array<char, widestLine> line{};
+    line.fill(' ');
+    return line;
+}();
+
+// The line of an article whose texts move the column by one per byte, with
+// every number fitting its mask: then no item reaches the next one's column,
+// and the line is its items laid into blanks at their columns, up to the end
+// of the last one, which is what writeItems builds. False, and out as it
+// was, when a number does not fit.
+bool layItems(std::string& out, ListItems items, const ListedArticle& a) {
+    const std::size_t start = out.size();
+    const ListItem& last = items.back();
+    out.append(blankLine.data(), static_cast<std::size_t>(last.column - 1) + last.width());
+    char* const line = out.data() + start;
+    char* end = line;
+    for (const ListItem& item : items) {
+        const std::string_view text = (a.*item.text).substr(0, item.cut);
+        if (item.maskWidth != 0 && text.size() != item.maskWidth) {
+            out.resize(start);
+            return false;
+        }
+        char* const at = line + (item.column - 1);
+        std::memcpy(at, text.data(), text.size());
+        end = at + text.size();
+    }
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    out.append("\r\n");
+    return true;
 }
 
 // The article's line in one list. Converting the line gives what building it
 // from the texts' Windows forms gives when every text converts byte for byte
 // (none holds a byte below 32 then), and the conversion is skipped;
 // otherwise the line is converted after it was written.
-void writeEntry(ConvertingList& list, void (*writeLine)(LineBuilder&, const ListedArticle&), const ListedArticle& dos,
+void writeEntry(ConvertingList& list, ListItems items, const ListedArticle& dos,
                 const std::optional<ListedArticle>& windows) {
     if (windows && takeWindowsLines(list)) {
-        LineBuilder out(list.windowsText, LineTexts::Printable);
-        writeLine(out, *windows);
+        if (!layItems(list.windowsText.text, items, *windows)) {
+            LineBuilder out(list.windowsText, LineTexts::Printable);
+            writeItems(out, items, *windows);
+        }
     } else {
         LineBuilder out(list.dosText);
-        writeLine(out, dos);
+        writeItems(out, items, dos);
     }
     convertCollected(list);
 }
@@ -211,11 +294,11 @@ void startArticleLists(ArticleListState& lists) {
 }
 
 void writeArticleEntry(ArticleListState& lists, const SortLine& article) {
-    const ListedArticle dos = dosArticle(article);
+    const ListedArticle dos = dosArticle(article, lists.numberTexts);
     const std::optional<ListedArticle> windows = windowsArticle(dos, lists.windowsTexts);
-    writeEntry(lists.shortList, writeShortListLine, dos, windows);
-    writeEntry(lists.stockList, writeStockListLine, dos, windows);
-    writeEntry(lists.fullList, writeFullListLine, dos, windows);
+    writeEntry(lists.shortList, shortListItems, dos, windows);
+    writeEntry(lists.stockList, stockListItems, dos, windows);
+    writeEntry(lists.fullList, fullListItems, dos, windows);
     lists.total += article.quantity * article.price1;
     ++lists.pageLines;
     if (static_cast<float>(lists.pageLines) >= lists.linesPerPage) {
@@ -236,8 +319,9 @@ bool readsAsWritten(std::string_view text) {
 
 }  // namespace
 
-void writeArticleEntries(ArticleListState& lists, const TextLines& lines, const std::vector<std::uint32_t>& order,
-                         const std::filesystem::path& sortedPath) {
+void writeArticleEntries(ArticleListState& lists, const ListedLines& listed, const std::filesystem::path& sortedPath) {
+    const TextLines& lines = listed.lines;
+    const std::vector<std::uint32_t>& order = listed.order;
     if (!readsAsWritten(lines.text)) {
         FieldReader reader = FieldReader::fromText(sortedText(lines, order), LineEnds::CrLf, sortedPath);
         while (!atEnd(reader)) writeArticleEntry(lists, readSortLine(reader));
@@ -246,9 +330,10 @@ void writeArticleEntries(ArticleListState& lists, const TextLines& lines, const 
     // Each line split where it stands; one with a quote in a text is read
     // on its own, which gives what reading it among the others gives.
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i + linesAhead < order.size()) prefetchLine(lines, order[i + linesAhead]);
+        prefetchAhead(lines, order, i);
+        if (i + linesAhead < order.size()) __builtin_prefetch(&listed.numbers[order[i + linesAhead]]);
         const std::string_view line = lineAt(lines, order[i]);
-        if (const std::optional<SortLine> fields = splitSortLine(line)) {
+        if (const std::optional<SortLine> fields = splitSortLine(line, listed.numbers[order[i]])) {
             writeArticleEntry(lists, *fields);
             continue;
         }

@@ -36,6 +36,8 @@ struct ArticleListState {
     int pageLines = 0;   // article lines of lists 1 and 2 since their last header
     float total = 0;     // quantity x price1, summed in single precision
     std::array<std::string, 13> windowsTexts;  // room for an article's texts in the Windows character set
+    using NumberText = std::array<char, 24>;
+    std::array<NumberText, 6> numberTexts;     // room for an article's numbers through their masks
 };
 
 // The page headers of lists 1 and 2 and the header of list 3.
@@ -43,10 +45,17 @@ void startArticleLists(ArticleListState& lists);
 // The article's line in each list; a full page then gets a form feed and new
 // headers on lists 1 and 2 (list 3 has no pages).
 void writeArticleEntry(ArticleListState& lists, const SortLine& article);
-// writeArticleEntry for the article of every line of lines, in order, as a
+// The lines appendSortLine wrote, each with its numbers as they read back,
+// and the order they are listed in.
+struct ListedLines {
+    const TextLines& lines;
+    const std::vector<SortLineNumbers>& numbers;
+    const std::vector<std::uint32_t>& order;
+};
+
+// writeArticleEntry for the article of every line, in their order, as a
 // reader of the file that holds them in that order delivers them (the file
 // at sortedPath, which its failures name).
-void writeArticleEntries(ArticleListState& lists, const TextLines& lines, const std::vector<std::uint32_t>& order,
-                         const std::filesystem::path& sortedPath);
+void writeArticleEntries(ArticleListState& lists, const ListedLines& listed, const std::filesystem::path& sortedPath);
 // The total line of list 2 and the closing page breaks; the lists are complete.
 void finishArticleLists(ArticleListState& lists);

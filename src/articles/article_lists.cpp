@@ -64,15 +64,26 @@ bool askToWrite(TextConsole& console) {
     }
 }
 
+// The lines of the intermediate file, the order the sort puts them in, and
+// the numbers of each line as they read back, which spare the lists from
+// parsing them again.
+struct SortedLines {
+    TextLines lines;
+    std::vector<SortLineNumbers> numbers;
+    std::vector<std::uint32_t> order;
+};
+
 // Every record's line, in record order. The tag is not checked. The record
 // buffer holds the last record afterwards, as after reading them one by one;
 // the others are only viewed where they were read.
-TextLines collectSortLines(Program& program) {
+SortedLines collectSortLines(Program& program) {
     ArticleFile file = openArticleFile(program.workDir);
     const int count = articleCount(file);
-    TextLines lines;
+    SortedLines sorted;
+    TextLines& lines = sorted.lines;
     lines.ends.reserve(static_cast<std::size_t>(count));
     lines.text.reserve(static_cast<std::size_t>(count) * 160);
+    sorted.numbers.resize(static_cast<std::size_t>(count));
     const ReadBuffer records = makeReadBuffer(static_cast<std::size_t>(std::min(count, recordsPerRead)) * articleRecordSize);
     for (int first = 1; first <= count; first += recordsPerRead) {
         const int last = std::min(count, first + recordsPerRead - 1);
@@ -80,13 +91,13 @@ TextLines collectSortLines(Program& program) {
         for (int n = first; n <= last; ++n) {
             const std::span<const char, articleRecordSize> bytes(
                 records.get() + static_cast<std::size_t>(n - first) * articleRecordSize, articleRecordSize);
-            appendSortLine(lines.text, viewArticle(bytes));
+            appendSortLine(lines.text, viewArticle(bytes), sorted.numbers[static_cast<std::size_t>(n - 1)]);
             lines.ends.push_back(lines.text.size());
             if (n == count) program.recordBuffer = decodeArticle(bytes);
         }
     }
     closeArticleFile(file);
-    return lines;
+    return sorted;
 }
 
 // "Ar3-" + minutes + seconds + ".dat" of the current time.
@@ -100,12 +111,6 @@ void reportStep(TextConsole& console, const std::string& text) {
     endLine(console);
 }
 
-// The lines of the intermediate file and the order the sort puts them in.
-struct SortedLines {
-    TextLines lines;
-    std::vector<std::uint32_t> order;
-};
-
 // Sorted lines collected into pieces this large cost few writes and stay in
 // the cache while they are written.
 constexpr std::size_t sortedPiece = 1 << 20;
@@ -118,7 +123,7 @@ void writeSortedFile(const std::filesystem::path& path, const SortedLines& sorte
     piece.reserve(sortedPiece);
     const std::vector<std::uint32_t>& order = sorted.order;
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i + linesAhead < order.size()) prefetchLine(sorted.lines, order[i + linesAhead]);
+        prefetchAhead(sorted.lines, order, i);
         const std::string_view line = lineAt(sorted.lines, order[i]);
         if (piece.size() + line.size() > sortedPiece) {
             file.write(piece);
@@ -134,7 +139,7 @@ void writeSortedFile(const std::filesystem::path& path, const SortedLines& sorte
 // reported with a line where the DOS commands printed theirs. The lines and
 // their order are kept for the lists.
 SortedLines writeIntermediateFiles(Program& program) {
-    SortedLines sorted{collectSortLines(program), {}};
+    SortedLines sorted = collectSortLines(program);
     const std::string& text = sorted.lines.text;
     writeWholeFile(resolveDosPath(program.workDir, unsortedName), text);
     // The copy is made from the text just written, which is still in memory.
@@ -154,7 +159,7 @@ void writeLists(Program& program, const SortedLines& sorted) {
                                  resolveDosPath(program.workDir, listNames[2])};
     ArticleListState lists(paths, program.clock, program.today, program.settings.linesPerPage);
     startArticleLists(lists);
-    writeArticleEntries(lists, sorted.lines, sorted.order, resolveDosPath(program.workDir, sortedName));
+    writeArticleEntries(lists, {sorted.lines, sorted.numbers, sorted.order}, resolveDosPath(program.workDir, sortedName));
     finishArticleLists(lists);
     // Converted as they were written; in their places one after the other,
     // each with the line of the DOS copy that converted it.

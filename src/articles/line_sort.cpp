@@ -54,6 +54,15 @@ void prefetchLine(const TextLines& lines, std::size_t n) {
     for (std::size_t at = 0; at < line.size(); at += cacheLine) __builtin_prefetch(line.data() + at);
 }
 
+void prefetchAhead(const TextLines& lines, const std::vector<std::uint32_t>& order, std::size_t i) {
+    if (i + 2 * linesAhead < order.size()) {
+        const std::size_t n = order[i + 2 * linesAhead];
+        __builtin_prefetch(&lines.ends[n]);
+        if (n > 0) __builtin_prefetch(&lines.ends[n - 1]);
+    }
+    if (i + linesAhead < order.size()) prefetchLine(lines, order[i + linesAhead]);
+}
+
 std::vector<std::uint32_t> sortedOrder(const TextLines& lines) {
     const Lines text{lines};
     std::vector<Entry> entries(lines.ends.size());
@@ -70,7 +79,7 @@ std::string sortedText(const TextLines& lines, const std::vector<std::uint32_t>&
     std::string sorted;
     sorted.reserve(lines.text.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i + linesAhead < order.size()) prefetchLine(lines, order[i + linesAhead]);
+        prefetchAhead(lines, order, i);
         sorted.append(lineAt(lines, order[i]));
     }
     return sorted;

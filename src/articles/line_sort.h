@@ -27,6 +27,10 @@ std::string_view lineAt(const TextLines& lines, std::size_t n);
 // its turn, a line is there when it comes.
 inline constexpr std::size_t linesAhead = 16;
 void prefetchLine(const TextLines& lines, std::size_t n);
+// For the line at position i of order: the line linesAhead positions later,
+// and the end entries that find it twice as far ahead, so that finding it
+// does not wait either.
+void prefetchAhead(const TextLines& lines, const std::vector<std::uint32_t>& order, std::size_t i);
 
 // The numbers of the lines in ascending order of their text; the CR LF that
 // ends a line is not compared, so a line that begins another comes before

@@ -41,8 +41,32 @@ std::string_view trimmed(std::string_view text) {
 // Anything else (a doubled quote among it) marks the line as not split.
 struct LineSplitter {
     std::string_view line;
+    const SortLineNumbers* known = nullptr;  // the numbers as they read back, when they were kept
     std::size_t position = 0;
     bool failed = false;
+
+    // The first quote from at on, or the line's end. The texts are short: a
+    // call would cost more than looking at eight bytes at a time while they
+    // are inside the line. A byte of the word equals a quote exactly when the
+    // word xor eight quotes has a zero there; subtracting one from every byte
+    // borrows out of the lowest zero byte first, so the lowest byte whose top
+    // bit the test leaves set is the first quote (read as a little-endian
+    // number, the word's first byte is its lowest).
+    std::size_t quoteFrom(std::size_t at) const {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+            constexpr std::uint64_t quotes = 0x2222222222222222ull;
+            for (; at + 8 <= line.size(); at += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, line.data() + at, sizeof word);
+                const std::uint64_t differences = word ^ quotes;
+                const std::uint64_t found = (differences - ones) & ~differences & highs;
+                if (found != 0) return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+            }
+        }
+        while (at < line.size() && line[at] != '"') ++at;
+        return at;
+    }
 
     // The comma after a field; the last one has none.
     void comma() {
@@ -57,28 +81,28 @@ struct LineSplitter {
             return {};
         }
         const std::size_t start = ++position;
-        // The texts are short: a plain loop finds their end sooner than a call would.
-        while (position < line.size() && line[position] != '"') ++position;
+        position = quoteFrom(position);
         const std::string_view field = line.substr(start, position - start);
         ++position;  // the closing quote, or past the end when there is none
         return field;
     }
     // The characters up to the comma, none of them one that ends a number
-    // field for the reader before it (a blank or a line end).
-    float number() {
+    // field for the reader before it (a blank or a line end). A kept value
+    // is what parsing them gives.
+    float number(float SortLineNumbers::*field) {
         const std::size_t start = position;
         for (; position < line.size() && line[position] != ','; ++position)
             if (line[position] == ' ' || line[position] == '\r' || line[position] == '\n') failed = true;
         if (position == start) failed = true;
-        return parseNumber(line.substr(start, position - start));
+        return known ? known->*field : parseNumber(line.substr(start, position - start));
     }
     std::string_view textAndComma() {
         const std::string_view field = text();
         comma();
         return field;
     }
-    float numberAndComma() {
-        const float value = number();
+    float numberAndComma(float SortLineNumbers::*field) {
+        const float value = number(field);
         comma();
         return value;
     }
@@ -93,13 +117,18 @@ std::string formatSortLine(const ArticleRecord& record) {
 }
 
 void appendSortLine(std::string& text, const ArticleView& r) {
+    SortLineNumbers unused;
+    appendSortLine(text, r, unused);
+}
+
+void appendSortLine(std::string& text, const ArticleView& r, SortLineNumbers& n) {
     appendFieldLine(text, {
         trimmed(r.articleNumber), trimmed(r.package1),     trimmed(r.package2),     trimmed(r.value1),
         trimmed(r.value2),        trimmed(r.description1), trimmed(r.description2), trimmed(r.tag),
-        r.assemblyPrice,          trimmed(r.supplier1),    trimmed(r.orderNumber1), r.price1,
-        trimmed(r.supplier2),     trimmed(r.orderNumber2), r.price2,                trimmed(r.supplier3),
-        trimmed(r.orderNumber3),  r.price3,                r.quantity,              trimmed(r.location),
-        static_cast<int>(r.rZahl), trimmed(r.changeDate),
+        {r.assemblyPrice, n.assemblyPrice}, trimmed(r.supplier1), trimmed(r.orderNumber1), {r.price1, n.price1},
+        trimmed(r.supplier2),     trimmed(r.orderNumber2), {r.price2, n.price2},    trimmed(r.supplier3),
+        trimmed(r.orderNumber3),  {r.price3, n.price3},    {r.quantity, n.quantity}, trimmed(r.location),
+        {static_cast<float>(r.rZahl), n.rZahl}, trimmed(r.changeDate),
     });
 }
 
@@ -130,9 +159,14 @@ SortLine readSortLine(FieldReader& reader) {
     return line;
 }
 
-std::optional<SortLine> splitSortLine(std::string_view line) {
-    LineSplitter split{line};
-    SortLine fields;
+namespace {
+
+// The splitter is made here, so that it stays in registers.
+std::optional<SortLine> splitWith(std::string_view line, const SortLineNumbers* known) {
+    using N = SortLineNumbers;
+    LineSplitter split{line, known};
+    std::optional<SortLine> result(std::in_place);  // filled where it is returned
+    SortLine& fields = *result;
     fields.articleNumber = split.textAndComma();
     fields.package1 = split.textAndComma();
     fields.package2 = split.textAndComma();
@@ -141,20 +175,28 @@ std::optional<SortLine> splitSortLine(std::string_view line) {
     fields.description1 = split.textAndComma();
     fields.description2 = split.textAndComma();
     fields.tag = split.textAndComma();
-    fields.assemblyPrice = split.numberAndComma();
+    fields.assemblyPrice = split.numberAndComma(&N::assemblyPrice);
     fields.supplier1 = split.textAndComma();
     fields.orderNumber1 = split.textAndComma();
-    fields.price1 = split.numberAndComma();
+    fields.price1 = split.numberAndComma(&N::price1);
     fields.supplier2 = split.textAndComma();
     fields.orderNumber2 = split.textAndComma();
-    fields.price2 = split.numberAndComma();
+    fields.price2 = split.numberAndComma(&N::price2);
     fields.supplier3 = split.textAndComma();
     fields.orderNumber3 = split.textAndComma();
-    fields.price3 = split.numberAndComma();
-    fields.quantity = split.numberAndComma();
+    fields.price3 = split.numberAndComma(&N::price3);
+    fields.quantity = split.numberAndComma(&N::quantity);
     fields.location = split.textAndComma();
-    fields.rZahl = split.numberAndComma();
+    fields.rZahl = split.numberAndComma(&N::rZahl);
     fields.changeDate = split.text();
     if (split.failed || line.substr(std::min(split.position, line.size())) != "\r\n") return std::nullopt;
-    return fields;
+    return result;
+}
+
+}  // namespace
+
+std::optional<SortLine> splitSortLine(std::string_view line) { return splitWith(line, nullptr); }
+
+std::optional<SortLine> splitSortLine(std::string_view line, const SortLineNumbers& numbers) {
+    return splitWith(line, &numbers);
 }

@@ -39,12 +39,26 @@ struct SortLine {
     std::string_view changeDate;
 };
 
+// The numbers of a line as a reader takes them back from its text: seven
+// significant digits, so not always the record's own values.
+struct SortLineNumbers {
+    float assemblyPrice = 0;
+    float price1 = 0;
+    float price2 = 0;
+    float price3 = 0;
+    float quantity = 0;
+    float rZahl = 0;
+};
+
 // The record's line, CR LF included: every text without blanks at either
 // end and in quotes, every number (rZahl too) in comma-separated form. The
 // tag is not checked; it is written like any other text.
 std::string formatSortLine(const ArticleRecord& record);
 // The line of the record that article views, appended to text.
 void appendSortLine(std::string& text, const ArticleView& article);
+// The same, with the line's numbers as they read back, so that the lines can
+// be split later without parsing a number.
+void appendSortLine(std::string& text, const ArticleView& article, SortLineNumbers& numbers);
 
 // The 22 fields of the next line; a file that ends before them fails with
 // "Eingabe nach Dateiende".
@@ -57,4 +71,7 @@ SortLine readSortLine(FieldReader& reader);
 // holds doubled: such a line is left to readSortLine. The texts are views
 // into line.
 std::optional<SortLine> splitSortLine(std::string_view line);
+// The same for a line that appendSortLine wrote together with numbers: they
+// are what its number fields read as, so they are taken instead.
+std::optional<SortLine> splitSortLine(std::string_view line, const SortLineNumbers& numbers);
 

@@ -23,9 +23,10 @@ char* writeQuoted(char* out, std::string_view text) {
 }
 
 // The plain form without the blank a positive number begins with.
-char* writeCommaNumber(char* out, float number) {
+char* writeCommaNumber(char* out, const FieldItem& number) {
     char plain[plainNumberLimit];
-    const char* const end = writeNumber(plain, number);
+    const char* const end =
+        number.asRead ? writeNumber(plain, number.number, *number.asRead) : writeNumber(plain, number.number);
     const char* const start = plain[0] == ' ' ? plain + 1 : plain;
     return std::copy(start, end, out);
 }
@@ -53,7 +54,7 @@ void appendFieldLine(std::string& line, std::initializer_list<FieldItem> items) 
     for (const FieldItem& item : items) {
         if (!first) *out++ = ',';
         first = false;
-        out = item.isNumber ? writeCommaNumber(out, item.number) : writeQuoted(out, item.text);
+        out = item.isNumber ? writeCommaNumber(out, item) : writeQuoted(out, item.text);
     }
     *out++ = '\r';
     *out++ = '\n';

@@ -17,10 +17,14 @@ struct FieldItem {
     FieldItem(const char* textItem) : text(textItem) {}
     FieldItem(float numberItem) : isNumber(true), number(numberItem) {}
     FieldItem(int numberItem) : isNumber(true), number(static_cast<float>(numberItem)) {}
+    // A number whose value as a reader takes it back from the line is put
+    // into asRead when the line is written (see writeNumber).
+    FieldItem(float numberItem, float& numberAsRead) : isNumber(true), number(numberItem), asRead(&numberAsRead) {}
 
     bool isNumber = false;
     std::string_view text;
     float number = 0;
+    float* asRead = nullptr;
 };
 
 // The line's bytes, CR LF included. A double quote inside a text is written

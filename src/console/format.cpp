@@ -54,6 +54,17 @@ struct SignificantDigits {
     std::string_view view() const { return {digits.data(), static_cast<std::size_t>(count)}; }
 };
 
+// 10^0 to 10^10, each exact in a float: 5^10 < 2^24.
+constexpr std::array<float, 11> floatPowersOfTen = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                    1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+// The value of a number text of at most seven digits m with at most ten of
+// them after the point, as scanNumber reads it (see scanPlainNumber).
+float shortDecimal(bool negative, std::uint64_t m, std::size_t decimals) {
+    const float magnitude = static_cast<float>(m) / floatPowersOfTen[decimals];
+    return negative ? -magnitude : magnitude;
+}
+
 // "00" to "99": two digits at a time.
 constexpr std::array<char, 200> digitPairs = [] {
     std::array<char, 200> pairs{};
@@ -247,9 +258,12 @@ char* writeFixedNotation(char* out, const SignificantDigits& rounded) {
     return put(out, digits.substr(static_cast<std::size_t>(exponent)));
 }
 
+bool isFixedNotation(const SignificantDigits& rounded) {
+    return rounded.exponent <= 7 && std::abs(rounded.exponent - rounded.count) <= 7;
+}
+
 char* writeDigits(char* out, const SignificantDigits& rounded) {
-    const bool fixed = rounded.exponent <= 7 && std::abs(rounded.exponent - rounded.count) <= 7;
-    return fixed ? writeFixedNotation(out, rounded) : writeExponentNotation(out, rounded);
+    return isFixedNotation(rounded) ? writeFixedNotation(out, rounded) : writeExponentNotation(out, rounded);
 }
 
 // Infinity and NaN come only from damaged files or absurd input; they are
@@ -259,11 +273,19 @@ char* writeNotANumber(char* out, float value, std::string_view positiveSign) {
     return put(put(out, value < 0 ? std::string_view("-") : positiveSign), "INF");
 }
 
+// Quantities, counts and many prices are whole and below 10^7: their seven
+// significant digits are the number's own digits with nothing cut, and the
+// fixed notation writes them as they are, without a point.
+bool isShortWhole(float magnitude) { return magnitude < 1e7f && isWhole(magnitude); }
+
 char* writePlain(char* out, float value, Shortcuts shortcuts) {
     if (value == 0) return put(out, " 0");
     if (!std::isfinite(value)) return writeNotANumber(out, value, " ");
     *out++ = value < 0 ? '-' : ' ';
-    return writeDigits(out, significantDigits(std::fabs(value), shortcuts));
+    const float magnitude = std::fabs(value);
+    if (shortcuts == Shortcuts::Allowed && isShortWhole(magnitude))
+        return putWhole(out, static_cast<std::uint64_t>(magnitude));
+    return writeDigits(out, significantDigits(magnitude, shortcuts));
 }
 
 // The digits of magnitude * 10^decimals rounded half away from zero, from
@@ -295,10 +317,11 @@ struct MaskShape {
     std::size_t decimals;  // positions after it
 };
 
+// Masks are a few characters long: looked at one by one, not through a call.
 MaskShape shapeOf(std::string_view mask) {
-    const auto point = mask.find('.');
-    if (point == std::string_view::npos) return {false, mask.size(), 0};
-    return {true, point, mask.size() - point - 1};
+    for (std::size_t point = 0; point < mask.size(); ++point)
+        if (mask[point] == '.') return {true, point, mask.size() - point - 1};
+    return {false, mask.size(), 0};
 }
 
 // The field of a value that fits its mask, from the magnitude scaled and
@@ -400,6 +423,29 @@ char* writeMaskedWith(char* out, float value, std::string_view mask, Shortcuts s
     return out;
 }
 
+// What scanNumber reads from the fixed notation of rounded, without the
+// text. That text is the digits with a point among them or zeros before or
+// after them: d1...dn followed by e - n zeros when e >= n, and with n - e
+// digits after the point otherwise (zeros after the point first when e < 0).
+// The fixed notation keeps both counts at seven or less, so the text holds
+// at most seven digits and seven decimals, which scanPlainNumber reads
+// through shortDecimal: the same call here gives the same float.
+float fixedValueAsRead(const SignificantDigits& rounded, bool negative) {
+    std::uint64_t m = 0;
+    for (const char digit : rounded.view()) m = 10 * m + static_cast<std::uint64_t>(digit - '0');
+    const int zeros = rounded.exponent - rounded.count;
+    if (zeros >= 0) return shortDecimal(negative, m * wholePowersOfTen[static_cast<std::size_t>(zeros)], 0);
+    return shortDecimal(negative, m, static_cast<std::size_t>(-zeros));
+}
+
+// Infinity and NaN: read back from their text, without the blank of a
+// positive number.
+char* writeReadBack(char* out, float value, float& asRead) {
+    char* const end = writePlain(out, value, Shortcuts::Allowed);
+    asRead = parseNumber(std::string_view(*out == ' ' ? out + 1 : out, end));
+    return end;
+}
+
 std::string plainText(float value, Shortcuts shortcuts) {
     char text[plainNumberLimit];
     return std::string(text, writePlain(text, value, shortcuts));
@@ -417,6 +463,33 @@ std::string maskedText(float value, std::string_view mask, Shortcuts shortcuts) 
 }  // namespace
 
 char* writeNumber(char* out, float value) { return writePlain(out, value, Shortcuts::Allowed); }
+
+char* writeNumber(char* out, float value, float& asRead) {
+    if (value == 0) {
+        asRead = shortDecimal(false, 0, 0);  // how scanPlainNumber reads the "0" written
+        return writePlain(out, value, Shortcuts::Allowed);
+    }
+    if (!std::isfinite(value)) return writeReadBack(out, value, asRead);
+    const bool negative = value < 0;
+    const float magnitude = std::fabs(value);
+    if (isShortWhole(magnitude)) {
+        // At most seven digits and no point: scanPlainNumber reads them
+        // through shortDecimal.
+        const auto whole = static_cast<std::uint64_t>(magnitude);
+        asRead = shortDecimal(negative, whole, 0);
+        *out++ = negative ? '-' : ' ';
+        return putWhole(out, whole);
+    }
+    *out++ = negative ? '-' : ' ';
+    const SignificantDigits rounded = significantDigits(magnitude, Shortcuts::Allowed);
+    if (!isFixedNotation(rounded)) {
+        char* const end = writeExponentNotation(out, rounded);
+        asRead = parseNumber(std::string_view(negative ? out - 1 : out, end));
+        return end;
+    }
+    asRead = fixedValueAsRead(rounded, negative);
+    return writeFixedNotation(out, rounded);
+}
 
 char* writeMasked(char* out, float value, std::string_view mask) {
     return writeMaskedWith(out, value, mask, Shortcuts::Allowed);
@@ -440,10 +513,6 @@ std::string formatMaskedFromExpansion(float value, std::string_view mask) {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// 10^0 to 10^10, each exact in a float: 5^10 < 2^24.
-constexpr std::array<float, 11> floatPowersOfTen = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                                    1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
 // A character that is ignored inside a number or begins an exponent.
 bool continuesNumber(char c) {
@@ -480,8 +549,7 @@ std::optional<ScannedNumber> scanPlainNumber(std::string_view text) {
     if (digits == 0 || (end < text.size() && continuesNumber(text[end]))) return std::nullopt;
     ScannedNumber scanned{0, end, true};
     if (digits <= 7 && decimals < floatPowersOfTen.size()) {
-        const float magnitude = static_cast<float>(m) / floatPowersOfTen[decimals];
-        scanned.value = negative ? -magnitude : magnitude;
+        scanned.value = shortDecimal(negative, m, decimals);
         return scanned;
     }
     // from_chars takes no plus sign.

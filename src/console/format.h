@@ -24,6 +24,12 @@ inline constexpr std::size_t plainNumberLimit = 14;
 constexpr std::size_t maskedLimit(std::string_view mask) { return mask.size() + 15; }
 char* writeNumber(char* out, float value);
 char* writeMasked(char* out, float value, std::string_view mask);
+// writeNumber, and in asRead the value that parseNumber reads from the text
+// written, taken without the blank a positive number begins with (as a
+// comma-separated line holds it). Worked out from the digits, without
+// reading the text, for readers of many lines that would only parse again
+// what was just formatted.
+char* writeNumber(char* out, float value, float& asRead);
 
 // formatNumber appended to out.
 void appendNumber(std::string& out, float value);

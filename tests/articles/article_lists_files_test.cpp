@@ -145,6 +145,31 @@ TEST_F(ArticleListFilesTest, EveryColumnAndCutOfTheThreeLists) {
                           "\"R12-3\",0,\"07.03.04\"\r\n"_dos));
 }
 
+// An '@' leaves a list line in its conversion wherever it stands in a text
+// (the first byte, inside or after the first eight, a short text), and the
+// rest of the line moves up; a DEL and plain ASCII stay as they are.
+TEST_F(ArticleListFilesTest, AnAtSignWhereverItStandsIsDroppedByTheConversion) {
+    const char* const descriptions[] = {"@2345678901", "1234567@90", "12345678@", "ab@", "plain text 12345"};
+    std::vector<ArticleRecord> records;
+    for (const char* description : descriptions) {
+        ArticleRecord a = article(std::to_string(records.size() + 1));
+        a.package1 = "P\x7F";
+        a.description1 = description;
+        a.location = records.size() == 3 ? "R1@" : "R1";
+        records.push_back(a);
+    }
+    writeLists(records);
+    Lines expected{shortHeader, ""};
+    for (std::size_t n = 0; n < records.size(); ++n) {
+        std::string line = at({{5, std::to_string(n + 1)}, {14, "P\x7F"}, {36, records[n].location},
+                               {48, descriptions[n]}});
+        std::erase(line, '@');
+        expected.push_back(line);
+    }
+    expected.push_back("\f");
+    EXPECT_EQ(lines("ArtiDru1.txt"), expected);
+}
+
 // Article numbers sort as text; the time-named copy is of the unsorted file;
 // a record without the tag is listed like the others.
 TEST_F(ArticleListFilesTest, SortedAsTextCopyUnsortedTagNotChecked) {

@@ -150,6 +150,46 @@ TEST(SortLine, SplitInPlaceGivesWhatTheReaderReads) {
     }
 }
 
+// The lines can also be written with their numbers as they read back, and
+// split with those numbers instead of parsing: the same line and the same
+// fields, numbers that only seven digits keep (1.1f * 3) among them.
+TEST(SortLine, NumbersKeptWhileWritingAreWhatTheLineReadsAs) {
+    const auto numberForms = [](ArticleRecord& r) {
+        r.assemblyPrice = 1e-7f;
+        r.price1 = -0.0f;
+        r.price2 = 3.4028235e38f;
+        r.price3 = NAN;
+        r.quantity = -INFINITY;
+        r.rZahl = -32768;
+    };
+    const auto inexact = [](ArticleRecord& r) {
+        r.assemblyPrice = 1.1f * 3;
+        r.price1 = 99.995f;
+        r.price2 = 1e-40f;
+        r.price3 = 0.1f + 0.2f;
+        r.quantity = 123456789.0f;
+        r.rZahl = 32767;
+    };
+    for (void (*change)(ArticleRecord&) : {+[](ArticleRecord&) {}, +numberForms, +inexact}) {
+        ArticleRecord record = fullArticle();
+        record.description1 = "Widerstand 1%";
+        change(record);
+        std::string line;
+        SortLineNumbers numbers;
+        appendSortLine(line, viewArticle(record), numbers);
+        ASSERT_EQ(line, formatSortLine(record));
+        const std::optional<SortLine> parsed = splitSortLine(line);
+        const std::optional<SortLine> kept = splitSortLine(line, numbers);
+        ASSERT_TRUE(parsed && kept) << line;
+        EXPECT_EQ(fieldsOf(*kept), fieldsOf(*parsed)) << line;
+    }
+    // A line with a quote in a text is left to the reader all the same.
+    std::string quoted;
+    SortLineNumbers numbers;
+    appendSortLine(quoted, viewArticle(fullArticle()), numbers);
+    EXPECT_FALSE(splitSortLine(quoted, numbers));
+}
+
 std::vector<std::string> sortedLines(const std::vector<std::string>& lines) {
     TextLines text;
     for (const std::string& line : lines) addLine(text, line + "\r\n");

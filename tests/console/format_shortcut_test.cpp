@@ -128,4 +128,29 @@ TEST(FormatShortcuts, DecimalsReadAsFromCharsReadsThem) {
     }
 }
 
+// writeNumber works out what a number reads back as while it writes it;
+// that has to be what parsing its text gives, to the bit, in every form the
+// plain text takes: fixed with and without decimals, the exponent form at
+// both ends, zero of either sign, infinity and NaN, and at the roundings
+// where seven digits carry into an eighth.
+TEST(FormatShortcuts, ValueAsReadIsWhatParsingTheTextGives) {
+    std::vector<float> values = edgeValues();
+    const std::vector<float> more = randomValues(60000);
+    values.insert(values.end(), more.begin(), more.end());
+    for (const float value : {0.0f, -0.0f, INFINITY, -INFINITY, NAN, 9999999.0f, 10000000.0f, 0.1f, 1e-7f, 9.9999995e-8f,
+                              1234567.5f, 0.00012345675f, 32767.0f, -32768.0f, 100000.0f, 12345678.0f})
+        addWithNeighbours(values, value);
+    for (const float magnitude : values) {
+        for (const float value : {magnitude, -magnitude}) {
+            char text[plainNumberLimit];
+            float asRead = 12345;
+            const std::string_view plain(text, static_cast<std::size_t>(writeNumber(text, value, asRead) - text));
+            ASSERT_EQ(plain, formatNumber(value)) << std::hexfloat << value;
+            const std::string_view written = plain.substr(plain.starts_with(' ') ? 1 : 0);
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(asRead), std::bit_cast<std::uint32_t>(parseNumber(written)))
+                << std::hexfloat << value << " " << written;
+        }
+    }
+}
+
 }  // namespace
