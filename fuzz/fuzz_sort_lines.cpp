@@ -1,8 +1,9 @@
 // The intermediate lines of the article print files from random records:
 // the line built from the stored bytes in place is the line of the decoded
-// record, and a line taken apart in place gives every field the reader
-// gives, numbers to the bit. A line the in-place split leaves to the reader
-// (a text with a quote) is read by it all the same.
+// record, with or without its numbers kept as they read back; a line taken
+// apart in place, parsing its numbers or taking the kept ones, gives every
+// field the reader gives, numbers to the bit. A line the in-place split
+// leaves to the reader is one with a text holding a quote.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,13 +42,24 @@ void checkRecord(std::span<const char, articleRecordSize> bytes) {
     std::string line;
     appendSortLine(line, viewArticle(bytes));
     FUZZ_REQUIRE(line == formatSortLine(decodeArticle(bytes)));
+    std::string lineWithNumbers;
+    SortLineNumbers numbers;
+    appendSortLine(lineWithNumbers, viewArticle(bytes), numbers);
+    FUZZ_REQUIRE(lineWithNumbers == line);
     // The reader drops code 0 and ends the text at a Ctrl-Z: the lists read
     // such a run's lines through it alone.
     if (line.find('\0') != std::string::npos || line.find('\x1A') != std::string::npos) return;
     FieldReader reader = FieldReader::fromText(line);
     const SortLine read = readSortLine(reader);
-    if (const std::optional<SortLine> split = splitSortLine(line)) FUZZ_REQUIRE(sameFields(*split, read));
-    else FUZZ_REQUIRE(line.find("\"\"") != std::string::npos);
+    const std::optional<SortLine> split = splitSortLine(line);
+    const std::optional<SortLine> splitWithNumbers = splitSortLine(line, numbers);
+    FUZZ_REQUIRE(split.has_value() == splitWithNumbers.has_value());
+    if (split) {
+        FUZZ_REQUIRE(sameFields(*split, read));
+        FUZZ_REQUIRE(sameFields(*splitWithNumbers, read));
+    } else {
+        FUZZ_REQUIRE(line.find("\"\"") != std::string::npos);
+    }
 }
 
 }  // namespace
