@@ -137,8 +137,7 @@ void writeListsOnce(const fs::path& workDir, const CollectedLines& collected, co
 // it leaves behind once, in the buffer size the program's text files use.
 void ioFloor(const fs::path& workDir, const std::vector<std::uintmax_t>& sizes) {
     bench::readPlainly(workDir / "StArti32.txt");
-    for (std::size_t i = 0; i < sizes.size(); ++i)
-        bench::writeBytes(workDir / ("floor_" + std::to_string(i) + ".txt"), sizes[i]);
+    bench::writeFloorFiles(workDir, sizes);
 }
 
 struct Figures {

@@ -212,8 +212,7 @@ void finishListsOnce(const fs::path& workDir) {
 void ioFloor(const fs::path& workDir, const std::vector<std::uintmax_t>& listSizes) {
     bench::readPlainly(workDir / "EAGLE" / "BENCH.txt");
     bench::readPlainly(workDir / "StArti32.txt");
-    for (std::size_t i = 0; i < listSizes.size(); ++i)
-        bench::writeBytes(workDir / ("floor_" + std::to_string(i) + ".txt"), listSizes[i]);
+    bench::writeFloorFiles(workDir, listSizes);
 }
 
 struct Figures {

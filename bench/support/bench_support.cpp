@@ -90,6 +90,10 @@ void writeBytes(const fs::path& path, std::uintmax_t count) {
     ::close(fd);
 }
 
+void writeFloorFiles(const fs::path& directory, const std::vector<std::uintmax_t>& sizes) {
+    for (std::size_t i = 0; i < sizes.size(); ++i) writeBytes(directory / ("floor_" + std::to_string(i) + ".txt"), sizes[i]);
+}
+
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

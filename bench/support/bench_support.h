@@ -49,6 +49,9 @@ std::uintmax_t readPlainly(const std::filesystem::path& path);
 
 // count bytes written to a new file at path in 64 KiB pieces.
 void writeBytes(const std::filesystem::path& path, std::uintmax_t count);
+// A file of each size in directory (floor_0.txt, ...), as an I/O floor writes
+// the files a run leaves behind.
+void writeFloorFiles(const std::filesystem::path& directory, const std::vector<std::uintmax_t>& sizes);
 
 double secondsSince(std::chrono::steady_clock::time_point start);
 

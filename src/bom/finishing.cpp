@@ -1,10 +1,6 @@
 #include "bom/finishing.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -211,35 +207,11 @@ void placeList(Program& program, ConvertingList& list) {
     reportCopy(program.console);
 }
 
-namespace {
-
-// A descriptor closed on every way out.
-struct Descriptor {
-    explicit Descriptor(int opened) : fd(opened) {}
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int fd;
-};
-
-}  // namespace
-
 void copyToScratch(Program& program, const std::filesystem::path& listPath) {
     // Written over in place and cut to the list's length, as writeWholeFile
-    // writes a file, but a megabyte at a time, so that a long list is not
-    // held whole once more.
-    const Descriptor list(::open(listPath.c_str(), O_RDONLY | O_CLOEXEC));
-    if (list.fd < 0) throw fileFailure(listPath, errno);
+    // writes a file, but a piece at a time, so that a long list is not held
+    // whole once more.
     InPlaceFile scratch(programPath(program, scratchName));
-    std::vector<char> piece(1 << 20);
-    for (;;) {
-        const ssize_t got = ::read(list.fd, piece.data(), piece.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw fileFailure(listPath, errno);
-        if (got == 0) break;
-        scratch.write(std::string_view(piece.data(), static_cast<std::size_t>(got)));
-    }
+    readInPieces(listPath, [&](std::string_view piece) { scratch.write(piece); });
     scratch.finish();
 }

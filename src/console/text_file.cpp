@@ -1,7 +1,6 @@
 #include "console/text_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,25 +75,4 @@ void TextFileWriter::close() {
     }
     descriptor_ = -1;
     if (::close(descriptor) != 0) throw fileFailure(path_, errno);
-}
-
-InPlaceFile::InPlaceFile(std::filesystem::path path) : path_(std::move(path)) {
-    descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (descriptor_ < 0) throw fileFailure(path_, errno);
-}
-
-InPlaceFile::~InPlaceFile() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-}
-
-void InPlaceFile::write(std::string_view bytes) {
-    writeAt(descriptor_, path_, bytes, written_);
-    written_ += static_cast<off_t>(bytes.size());
-}
-
-void InPlaceFile::finish() {
-    struct stat status {};
-    if (::fstat(descriptor_, &status) != 0) throw fileFailure(path_, errno);
-    if (S_ISREG(status.st_mode) && ::ftruncate(descriptor_, written_) != 0) throw fileFailure(path_, errno);
-    if (::close(std::exchange(descriptor_, -1)) != 0) throw fileFailure(path_, errno);
 }

@@ -84,28 +84,6 @@ private:
     int column_ = 1;
 };
 
-// A file written over from its start, piece by piece, and cut to what was
-// written when it is finished: what writeWholeFile makes of it, without the
-// whole contents held at once. A missing file is created; an existing one
-// stays the same file (its permissions and links kept) and is not emptied
-// first, for the reason writeWholeFile gives.
-class InPlaceFile {
-public:
-    explicit InPlaceFile(std::filesystem::path path);
-    ~InPlaceFile();  // closes quietly when finish() was not reached
-    InPlaceFile(const InPlaceFile&) = delete;
-    InPlaceFile& operator=(const InPlaceFile&) = delete;
-
-    void write(std::string_view bytes);
-    // Cuts the file to what was written and closes it; a failure throws.
-    void finish();
-
-private:
-    std::filesystem::path path_;
-    int descriptor_ = -1;
-    off_t written_ = 0;
-};
-
 // A text file's contents collected in memory, with a file's column rule, for
 // a file that is written whole once it is complete.
 struct TextBuffer {

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/dos_names.h"
+#include "platform/read_buffer.h"
 
 namespace {
 
@@ -46,24 +48,44 @@ std::string readWholeFile(const std::filesystem::path& path) {
     return content;
 }
 
-void writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {
-    // Written over and then cut, not emptied first: ext4 sends a file that
-    // was emptied and written again to the disk when it is closed, and
-    // emptying it again waits for that. Finishing a run converts three lists
-    // through one scratch file, so it waited for the disk twice per run.
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (descriptor < 0) throw fileFailure(path, errno);
-    try {
-        writeAt(descriptor, path, bytes, 0);
-        struct stat status {};
-        if (::fstat(descriptor, &status) != 0) throw fileFailure(path, errno);
-        if (S_ISREG(status.st_mode) && ::ftruncate(descriptor, static_cast<off_t>(bytes.size())) != 0)
-            throw fileFailure(path, errno);
-    } catch (...) {
-        ::close(descriptor);
-        throw;
+void readInPieces(const std::filesystem::path& path, const std::function<void(std::string_view piece)>& take) {
+    constexpr std::size_t pieceSize = 1 << 20;
+    const OpenForReading file(path);
+    const ReadBuffer piece = makeReadBuffer(pieceSize);
+    for (;;) {
+        const ssize_t got = ::read(file.descriptor, piece.get(), pieceSize);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw fileFailure(path, errno);
+        if (got == 0) return;
+        take(std::string_view(piece.get(), static_cast<std::size_t>(got)));
     }
-    if (::close(descriptor) != 0) throw fileFailure(path, errno);
+}
+
+void writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+    InPlaceFile file(path);
+    file.write(bytes);
+    file.finish();
+}
+
+InPlaceFile::InPlaceFile(std::filesystem::path path) : path_(std::move(path)) {
+    descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (descriptor_ < 0) throw fileFailure(path_, errno);
+}
+
+InPlaceFile::~InPlaceFile() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+void InPlaceFile::write(std::string_view bytes) {
+    writeAt(descriptor_, path_, bytes, written_);
+    written_ += static_cast<off_t>(bytes.size());
+}
+
+void InPlaceFile::finish() {
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0) throw fileFailure(path_, errno);
+    if (S_ISREG(status.st_mode) && ::ftruncate(descriptor_, written_) != 0) throw fileFailure(path_, errno);
+    if (::close(std::exchange(descriptor_, -1)) != 0) throw fileFailure(path_, errno);
 }
 
 void readAt(int descriptor, const std::filesystem::path& path, char* out, std::size_t size, off_t offset) {

@@ -7,16 +7,44 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
 // Everything the file at path holds.
 std::string readWholeFile(const std::filesystem::path& path);
 
+// The file at path read from start to end a megabyte at a time, each piece
+// handed to take, so that a long file is never held whole.
+void readInPieces(const std::filesystem::path& path, const std::function<void(std::string_view piece)>& take);
+
 // Makes the file at path hold exactly bytes: created when missing, otherwise
 // written over in place and cut to their length, so that it stays the same
 // file (its permissions and links kept).
 void writeWholeFile(const std::filesystem::path& path, std::string_view bytes);
+
+// A file written over from its start, piece by piece, and cut to what was
+// written when it is finished, so that a long file need not be held whole
+// (writeWholeFile is the one-piece case). A missing file is created; an existing one
+// stays the same file (its permissions and links kept) and is not emptied
+// first: ext4 sends a file that was emptied and written again to the disk
+// when it is closed, and emptying it again waits for that.
+class InPlaceFile {
+public:
+    explicit InPlaceFile(std::filesystem::path path);
+    ~InPlaceFile();  // closes quietly when finish() was not reached
+    InPlaceFile(const InPlaceFile&) = delete;
+    InPlaceFile& operator=(const InPlaceFile&) = delete;
+
+    void write(std::string_view bytes);
+    // Cuts the file to what was written and closes it; a failure throws.
+    void finish();
+
+private:
+    std::filesystem::path path_;
+    int descriptor_ = -1;
+    off_t written_ = 0;
+};
 
 // Exactly size bytes from offset of the open file descriptor (path names it
 // in failures); a file that ends before them is an I/O fault.
