@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "bom/code_page_tables.h"
+#include "bom/design_reading.h"
+#include "bom/source_choice.h"
 #include "bom/source_listing.h"
 #include "console/codepage.h"
 #include "console/field_reader.h"
@@ -51,17 +53,18 @@ void blankRows(TextConsole& console, int first, int last) {
     }
 }
 
-// Lists the part lists and asks for one; "" when the user names none.
-std::string chooseSourceFile(Program& program) {
+// Lists the part lists and asks for one; none when the user names none.
+std::optional<SourceChoice> chooseSourceFile(Program& program) {
     TextConsole& console = program.console;
     const std::string pattern = program.settings.sourcePath + "*.TXT";
-    const DirectoryListing listing = listDosDirectory(program.workDir, pattern);
+    DirectoryListing listing = listDosDirectory(program.workDir, program.settings.sourcePath + "*");
+    listing.names = partListNames(listing.names);
     showSourceListing(console, pattern, listing);
     if (listing.names.empty()) throw FileFailure("Datei nicht gefunden", (listing.directory / "*.TXT").string());
     console.moveTo(4, 1);
     console.write(std::string(21, ' '));
     showMessage(console, "Bitte nur Dateienname (max 8 Zeichen) ");
-    return askSourceFile(console);
+    return chooseSource(program, askSourceAnswer(console));
 }
 
 void showSourceName(TextConsole& console, std::string_view fileName) {
@@ -81,15 +84,6 @@ std::string lineStartingWith(FieldReader& reader, std::string_view prefix) {
         std::string line = readLine(reader);
         if (line.starts_with(prefix)) return line;
     }
-}
-
-void showPartCount(TextConsole& console, int count) {
-    console.moveTo(2, 75);
-    console.write("    ");
-    console.moveTo(2, 65);
-    console.write("Bauteile: ");
-    console.moveTo(2, 75);
-    printNumber(console, static_cast<float>(count));
 }
 
 PartEntry cutPartLine(const MissingValueSource& missingValue, const FieldReader& reader, std::string_view line,
@@ -118,6 +112,15 @@ bool readParts(Program& program, FieldReader& reader, const PartListColumns& col
 
 }  // namespace
 
+void showPartCount(TextConsole& console, int count) {
+    console.moveTo(2, 75);
+    console.write("    ");
+    console.moveTo(2, 65);
+    console.write("Bauteile: ");
+    console.moveTo(2, 75);
+    printNumber(console, static_cast<float>(count));
+}
+
 PartListColumns findColumns(std::string_view headerLine) {
     PartListColumns columns;
     columns.valueColumn = findText(headerLine, "Value");
@@ -136,15 +139,18 @@ bool readPartList(Program& program) {
     program.orderFactor = 0;
     console.writeLine();
     blankRows(console, 5, 20);
-    const std::string name = chooseSourceFile(program);
-    if (name.empty()) return false;
+    const std::optional<SourceChoice> choice = chooseSourceFile(program);
+    if (!choice) return false;
 
-    showSourceName(console, partListFileName(program, name));
+    showSourceName(console, choice->dosName);
     const PartReading onScreen{[&](const std::string& partName) { return askMissingValue(console, partName); }, true};
+    std::vector<std::string> warnings;
     // The table holds no more; a list that silently lacks parts would be a
     // wrong bill of materials.
-    if (readPartFile(program, name, onScreen))
+    if (readSourceFile(program, *choice, onScreen, warnings))
         showMessage(console, "Nur die ersten 1900 Bauteile werden verarbeitet, die Liste hat mehr !");
+    else if (!warnings.empty())
+        showMessage(console, warnings.front());
     return true;
 }
 
@@ -169,9 +175,12 @@ bool readExport(Program& program, FieldReader& reader, const PartReading& readin
     return readParts(program, reader, columns, reading);
 }
 
+std::string askSourceAnswer(TextConsole& console) {
+    return promptText(console, " Quell-Datei -> ", PromptForm::NewLine);
+}
+
 std::string askSourceFile(TextConsole& console) {
-    const std::string answer = promptText(console, " Quell-Datei -> ", PromptForm::NewLine);
-    return trimBlanks(leftText(answer, typedNameLength), Trim::Right);
+    return trimBlanks(leftText(askSourceAnswer(console), typedNameLength), Trim::Right);
 }
 
 std::string askMissingValue(TextConsole& console, std::string_view partName) {

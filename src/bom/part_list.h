@@ -5,6 +5,7 @@
 // the DOS code page.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,12 @@ bool readPartFile(Program& program, std::string_view name, const PartReading& re
 // parts into program.parts, as readPartFile; reader takes lone LFs as line
 // ends.
 bool readExport(Program& program, FieldReader& reader, const PartReading& reading);
+
+// " Quell-Datei -> " at the cursor; the answer as typed.
+std::string askSourceAnswer(TextConsole& console);
+
+// The part count on row 2 ("Bauteile: " and the count) while a list is read.
+void showPartCount(TextConsole& console, int count);
 
 // " Quell-Datei -> " at the cursor; the first 8 characters of the answer
 // without trailing blanks ("" for no answer).

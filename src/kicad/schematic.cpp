@@ -1,0 +1,277 @@
+#include "kicad/schematic.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "console/codepage.h"
+#include "kicad/design_text.h"
+#include "kicad/sexpr.h"
+#include "platform/failures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Deeper than any real design; it keeps a chain of distinct files finite.
+constexpr std::size_t deepestSheet = 64;
+
+struct SheetFile {
+    fs::path path;
+    std::string bytes;
+    SexprDocument document;
+};
+
+// A symbol's entry in the root's (symbol_instances) of KiCad 6.
+struct RootInstance {
+    std::string_view reference;
+    std::string_view unit;
+    std::string_view value;
+    std::string_view footprint;
+};
+
+// One placement of a sheet: its file, its path of sheet UUIDs as KiCad 7 to 9
+// write it ("/root/sheet") and as KiCad 6 does (without the root), and what
+// the sheets above it say for everything on it.
+struct Placement {
+    const SheetFile* file = nullptr;
+    std::string path;
+    std::string pathWithoutRoot;
+    std::string sheetName;
+    bool notFitted = false;
+    bool excluded = false;
+    std::vector<fs::path> chain;  // the files from the root down to this one
+};
+
+// One unit of a symbol in one placement.
+struct PlacedUnit {
+    std::string reference;
+    long unit = 1;
+    std::string value;
+    std::string footprint;
+    bool notFitted = false;
+    bool excluded = false;
+    std::string sheetName;
+    fs::path file;
+};
+
+FileFailure designFault(const fs::path& file, const std::string& reason) { return {reason, file.string()}; }
+
+std::string inQuotes(std::string_view utf8) { return "\"" + shownText(utf8) + "\""; }
+
+std::string sheetLabel(const PlacedUnit& unit) {
+    return unit.sheetName.empty() ? std::string("Hauptblatt") : "Blatt " + inQuotes(unit.sheetName);
+}
+
+long unitNumber(std::string_view text, long otherwise) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos) return otherwise;
+    return std::stol(std::string(text));
+}
+
+// The value of the symbol's or sheet's (property "name" "value"); the
+// first of names that is there.
+std::optional<std::string_view> property(const SexprDocument& document, int list,
+                                         std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) {
+        std::optional<std::string_view> found;
+        forEachChildList(document, list, "property", [&](int node) {
+            if (!found && elementText(document, node, 1) == name) found = elementText(document, node, 2);
+        });
+        if (found) return found;
+    }
+    return std::nullopt;
+}
+
+struct Walk {
+    const SheetLoader& load;
+    std::map<fs::path, std::unique_ptr<SheetFile>> files;
+    std::map<std::string, RootInstance, std::less<>> rootInstances;
+    std::vector<PlacedUnit> units;
+    std::vector<std::string> warnings;
+
+    const SheetFile& parsed(std::unique_ptr<SheetFile> file) {
+        try {
+            file->document = parseSexpr(file->bytes);
+        } catch (const SexprError& error) {
+            throw designFault(file->path, "Zeile " + std::to_string(error.line) + ": " + error.reason);
+        }
+        if (headOf(file->document, 0) != "kicad_sch") throw designFault(file->path, "kein KiCad-Schaltplan");
+        const fs::path key = file->path;
+        return *(files[key] = std::move(file));
+    }
+
+    void readRootInstances(const SexprDocument& document) {
+        const int instances = childList(document, 0, "symbol_instances");
+        if (instances < 0) return;
+        forEachChildList(document, instances, "path", [&](int path) {
+            rootInstances.emplace(std::string(elementText(document, path, 1)),
+                                  RootInstance{childText(document, path, "reference"), childText(document, path, "unit"),
+                                               childText(document, path, "value"), childText(document, path, "footprint")});
+        });
+    }
+
+    // The (instances (project ... (path P (reference R) (unit U)))) entry of
+    // this placement; -1 for none.
+    static int instanceEntry(const SexprDocument& document, int symbol, std::string_view placementPath) {
+        const int instances = childList(document, symbol, "instances");
+        if (instances < 0) return -1;
+        int found = -1;
+        forEachChildList(document, instances, "project", [&](int project) {
+            forEachChildList(document, project, "path", [&](int path) {
+                if (found < 0 && elementText(document, path, 1) == placementPath) found = path;
+            });
+        });
+        return found;
+    }
+
+    void placeSymbol(const Placement& placement, int symbol) {
+        const SexprDocument& document = placement.file->document;
+        PlacedUnit unit;
+        unit.unit = unitNumber(childText(document, symbol, "unit"), 1);
+        unit.value = property(document, symbol, {"Value"}).value_or("");
+        unit.footprint = property(document, symbol, {"Footprint"}).value_or("");
+        unit.notFitted = placement.notFitted || childText(document, symbol, "dnp") == "yes";
+        unit.excluded = placement.excluded || childText(document, symbol, "in_bom") == "no";
+        unit.sheetName = placement.sheetName;
+        unit.file = placement.file->path;
+
+        const std::string symbolPath = placement.pathWithoutRoot + "/" + std::string(childText(document, symbol, "uuid"));
+        if (const int entry = instanceEntry(document, symbol, placement.path); entry >= 0) {
+            unit.reference = childText(document, entry, "reference");
+            unit.unit = unitNumber(childText(document, entry, "unit"), unit.unit);
+        } else if (const auto root = rootInstances.find(symbolPath); root != rootInstances.end()) {
+            unit.reference = root->second.reference;
+            unit.unit = unitNumber(root->second.unit, unit.unit);
+            if (!root->second.value.empty()) unit.value = root->second.value;
+            if (!root->second.footprint.empty()) unit.footprint = root->second.footprint;
+        } else {
+            unit.reference = property(document, symbol, {"Reference"}).value_or("");
+            if (!unit.reference.starts_with('#'))
+                warnings.push_back("Bauteil " + shownText(unit.reference) + " (" + sheetLabel(unit) +
+                                   std::string(") hat keinen Eintrag für seinen Platz im Plan;"
+                                               " die Referenz des Symbols gilt"_dos));
+        }
+        if (unit.reference.starts_with('#')) return;  // power symbols and flags
+        if (unit.reference.empty() || unit.reference.ends_with('?'))
+            throw designFault(unit.file, "Der Plan ist nicht annotiert: Bauteil " + inQuotes(unit.reference) + " (" +
+                                             sheetLabel(unit) + ")");
+        units.push_back(std::move(unit));
+    }
+
+    const SheetFile& sheetFile(const Placement& parent, int sheet, const std::string& name) {
+        const SexprDocument& document = parent.file->document;
+        std::string written(property(document, sheet, {"Sheetfile", "Sheet file"}).value_or(""));
+        std::replace(written.begin(), written.end(), '\\', '/');
+        const std::string label = "Blatt " + inQuotes(name) + " (" + shownText(written) + ")";
+        if (written.empty()) throw designFault(parent.file->path, label + " nennt keine Datei");
+        fs::path file = fs::path(written).is_absolute() ? fs::path(written) : parent.file->path.parent_path() / written;
+        file = file.lexically_normal();
+        if (std::find(parent.chain.begin(), parent.chain.end(), file) != parent.chain.end())
+            throw designFault(parent.file->path, label + std::string(" enthält sich selbst"_dos));
+        if (parent.chain.size() >= deepestSheet)
+            throw designFault(parent.file->path, label + " ist zu tief verschachtelt");
+        if (const auto known = files.find(file); known != files.end()) return *known->second;
+        auto loaded = std::make_unique<SheetFile>();
+        loaded->path = file;
+        try {
+            loaded->bytes = load(file);
+        } catch (const FileFailure& failure) {
+            throw designFault(parent.file->path, label + ": " + failure.what());
+        }
+        return parsed(std::move(loaded));
+    }
+
+    void placeSheet(const Placement& parent, int sheet) {
+        const SexprDocument& document = parent.file->document;
+        const std::string uuid(childText(document, sheet, "uuid"));
+        Placement placement;
+        placement.sheetName = property(document, sheet, {"Sheetname", "Sheet name"}).value_or("");
+        placement.file = &sheetFile(parent, sheet, placement.sheetName);
+        placement.path = parent.path + "/" + uuid;
+        placement.pathWithoutRoot = parent.pathWithoutRoot + "/" + uuid;
+        placement.notFitted = parent.notFitted || childText(document, sheet, "dnp") == "yes";
+        placement.excluded = parent.excluded || childText(document, sheet, "in_bom") == "no";
+        placement.chain = parent.chain;
+        placement.chain.push_back(placement.file->path);
+        walk(placement);
+    }
+
+    void walk(const Placement& placement) {
+        const SexprDocument& document = placement.file->document;
+        forEachChildList(document, 0, "symbol", [&](int symbol) { placeSymbol(placement, symbol); });
+        forEachChildList(document, 0, "sheet", [&](int sheet) { placeSheet(placement, sheet); });
+    }
+};
+
+std::size_t digitsStart(std::string_view text) {
+    const std::size_t digit = text.find_first_of("0123456789");
+    return digit == std::string_view::npos ? text.size() : digit;
+}
+
+// A part from its units: the flags of the lowest unit, the value and the
+// footprint of the lowest unit that has one.
+DesignPart joinedUnits(const std::vector<PlacedUnit>& units, std::size_t first, std::size_t end) {
+    DesignPart part{units[first].reference, {}, {}, units[first].notFitted};
+    for (std::size_t i = first; i < end; ++i) {
+        if (part.value.empty()) part.value = units[i].value;
+        if (part.footprint.empty()) part.footprint = units[i].footprint;
+    }
+    return part;
+}
+
+}  // namespace
+
+bool referenceBefore(std::string_view a, std::string_view b) {
+    const std::size_t aDigits = digitsStart(a), bDigits = digitsStart(b);
+    if (a.substr(0, aDigits) != b.substr(0, bDigits)) return a.substr(0, aDigits) < b.substr(0, bDigits);
+    auto number = [](std::string_view text, std::size_t from) {
+        std::size_t end = from;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        std::size_t significant = from;
+        while (significant + 1 < end && text[significant] == '0') ++significant;
+        return std::pair{text.substr(significant, end - significant), end};
+    };
+    const auto [aNumber, aEnd] = number(a, aDigits);
+    const auto [bNumber, bEnd] = number(b, bDigits);
+    if (aNumber.size() != bNumber.size()) return aNumber.size() < bNumber.size();
+    if (aNumber != bNumber) return aNumber < bNumber;
+    if (a.substr(aEnd) != b.substr(bEnd)) return a.substr(aEnd) < b.substr(bEnd);
+    return a < b;  // R01 and R1: still two references, each in one place
+
+}
+
+DesignParts readSchematic(const fs::path& rootFile, std::string_view rootBytes, const SheetLoader& load) {
+    Walk walk{load, {}, {}, {}, {}};
+    auto root = std::make_unique<SheetFile>();
+    root->path = rootFile.lexically_normal();
+    root->bytes = rootBytes;
+    const SheetFile& rootSheet = walk.parsed(std::move(root));
+    walk.readRootInstances(rootSheet.document);
+    Placement top;
+    top.file = &rootSheet;
+    top.path = "/" + std::string(childText(rootSheet.document, 0, "uuid"));
+    top.chain = {rootSheet.path};
+    walk.walk(top);
+
+    std::vector<PlacedUnit>& units = walk.units;
+    std::stable_sort(units.begin(), units.end(), [](const PlacedUnit& a, const PlacedUnit& b) {
+        if (a.reference != b.reference) return referenceBefore(a.reference, b.reference);
+        return a.unit < b.unit;
+    });
+    DesignParts design;
+    design.warnings = std::move(walk.warnings);
+    for (std::size_t first = 0; first < units.size();) {
+        std::size_t end = first + 1;
+        while (end < units.size() && units[end].reference == units[first].reference) {
+            if (units[end].unit == units[end - 1].unit)
+                throw designFault(units[end].file, "Die Referenz " + inQuotes(units[end].reference) + " kommt zweimal vor (" +
+                                                       sheetLabel(units[end - 1]) + " und " + sheetLabel(units[end]) + ")");
+            ++end;
+        }
+        if (!units[first].excluded) design.parts.push_back(joinedUnits(units, first, end));
+        first = end;
+    }
+    return design;
+}
