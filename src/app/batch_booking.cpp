@@ -85,7 +85,7 @@ void bookPartList(BatchProgram& batch, const BatchCommand& command, std::ostream
     if (readBatchPartList(batch, command))
         throw FileFailure(std::string("Die Stückliste hat mehr als 1900 Bauteile und wird nicht ganz gelesen;"
                                       " es wird nichts abgebucht"_dos),
-                          resolveDosPath(program.workDir, partListFileName(program, command.partList)).string());
+                          program.parts.sourceFile.string());
     requireWholeArticleFile(program.workDir);
     const std::vector<RunGroup> groups = findRunGroups(program);
     const BookingPlan plan = planBooking(groups, command.orderFactor);

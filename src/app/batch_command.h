@@ -1,6 +1,6 @@
 #pragma once
 // The two commands that run without a terminal:
-//   stueckliste liste NAME [--faktor F] [--werte DATEI] [-C DIR]
+//   stueckliste liste NAME|PFAD [--faktor F] [--werte DATEI] [-C DIR]
 //   stueckliste abbuchen NAME [--faktor F] [--werte DATEI] [-C DIR] [--probe]
 // Their words follow the program's own: German.
 
@@ -11,7 +11,8 @@
 struct BatchCommand {
     enum class Kind { List, Book };
     Kind kind = Kind::List;
-    std::string partList;                  // NAME in CP437, at most 8 characters, no extension
+    std::string partList;                  // NAME in CP437 as typed at the screen's question, no ".txt"
+    std::optional<std::string> partListPath;  // a path to the design instead (it holds a '/'), as given
     float orderFactor = 1;                 // as the order-factor prompt reads it: nothing or 0 is 1
     std::optional<std::string> valuesFile;  // --werte, as given
     std::vector<std::string> directories;  // -C DIR, in the order given

@@ -70,6 +70,7 @@ DesignParts readDesignParts(const fs::path& path) {
 
 bool readSourceFile(Program& program, const SourceChoice& choice, const PartReading& reading,
                     std::vector<std::string>& warnings) {
+    program.parts.sourceFile = choice.path;
     if (isEagleExport(choice.path.filename().string())) {
         // EAGLE on Linux and macOS writes LF line ends; CR LF stays one line end.
         FieldReader reader(choice.path, LineEnds::CrLfOrLf);

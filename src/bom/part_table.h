@@ -19,6 +19,7 @@ struct PartTable {
     int count = 0;
     std::string exportLine;
     std::string sourceName;  // the part list's name without extension, as typed: the lists' names
+    std::filesystem::path sourceFile;     // the file read
     std::filesystem::path listDirectory;  // where the lists go when not into the source directory
 
     // Parts are numbered from 1.

@@ -28,6 +28,8 @@ TEST(BatchCommandTest, Accepted) {
         {{"liste", "--faktor", "", "MÜLL"}, List, std::string("MÜLL"_dos), 1, {}, {}, false},
         {{"liste", "--faktor", "-.5", "--werte=x", "N"}, List, "N", -0.5f, "x", {}, false},
         {{"liste", "--faktor", "1e1", "N"}, List, "N", 10, {}, {}, false},
+        // Long names, as the screen takes them when the file exists.
+        {{"liste", "NEUNZEICH.txt"}, List, "NEUNZEICH", 1, {}, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[1]);
@@ -42,6 +44,12 @@ TEST(BatchCommandTest, Accepted) {
         EXPECT_FALSE(parse.command->help);
     }
     EXPECT_TRUE(parseBatchCommand({"abbuchen", "--help", "--unbekannt"}).command->help);
+    // A path (it holds a '/') is kept as given, also with characters CP437 lacks.
+    const BatchParse path = parseBatchCommand({"liste", "../board/€.kicad_sch"});
+    ASSERT_TRUE(path.command);
+    EXPECT_EQ(path.command->partListPath, "../board/€.kicad_sch");
+    EXPECT_EQ(path.command->partList, "../board/?.kicad_sch");
+    EXPECT_FALSE(parseBatchCommand({"liste", "NETZ"}).command->partListPath);
     EXPECT_TRUE(isBatchCommand("liste"));
     EXPECT_TRUE(isBatchCommand("abbuchen"));
     EXPECT_FALSE(isBatchCommand("Liste"));
@@ -65,8 +73,8 @@ TEST(BatchCommandTest, Refused) {
         {{"abbuchen", "A", "-C"}, "Die Option -C braucht ein Verzeichnis.", ""},
         {{"liste", "A", "--probe"}, "Unbekannte Option für liste: ", "--probe"},
         {{"abbuchen", "-x", "A"}, "Unbekannte Option für abbuchen: ", "-x"},
-        {{"liste", "NEUNZEICH.txt"}, "Der Name der Stückliste hat 1 bis 8 Zeichen (ohne .txt): ", "NEUNZEICH.txt"},
-        {{"liste", ".txt"}, "Der Name der Stückliste hat 1 bis 8 Zeichen (ohne .txt): ", ".txt"},
+        {{"liste", ".txt"}, "Der Name der Stückliste ist leer: ", ".txt"},
+        {{"liste", "  "}, "Der Name der Stückliste ist leer: ", "  "},
         {{"liste", "A\u20AC"}, "Der Name der Stückliste hat Zeichen, die es im DOS-Zeichensatz nicht gibt: ", "A\u20AC"},
     };
     for (const Case& c : cases) {
