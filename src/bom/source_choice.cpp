@@ -63,7 +63,9 @@ std::vector<std::string> partListNames(const std::vector<std::string>& names) {
     for (const std::string& name : names)
         if (const auto extension = extensionOf(name)) {
             const std::string base = upperCase(listBaseName(std::string_view(name).substr(0, name.size() - extension->size())));
-            for (const char* ending : {"_1.TXT", "_2.TXT", "_3.TXT", "_4.TXT"}) written.insert(base + ending);
+            // PLATIN_1.TXT would be its own list: it stays unless PLATINE1 is there.
+            for (const char* ending : {"_1.TXT", "_2.TXT", "_3.TXT", "_4.TXT"})
+                if (base + ending != upperCase(name)) written.insert(base + ending);
         }
     std::vector<std::string> lists;
     for (const std::string& name : names)
