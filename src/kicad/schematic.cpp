@@ -1,6 +1,7 @@
 #include "kicad/schematic.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,30 +40,43 @@ struct Placement {
     const SheetFile* file = nullptr;
     std::string path;
     std::string pathWithoutRoot;
-    std::string sheetName;
+    const std::string* sheetName = nullptr;  // kept by the walk
     bool notFitted = false;
     bool excluded = false;
     std::vector<fs::path> chain;  // the files from the root down to this one
 };
 
-// One unit of a symbol in one placement.
+// One unit of a symbol in one placement; its texts lie in the sheet files
+// of the walk, which outlive it.
 struct PlacedUnit {
-    std::string reference;
+    std::string_view reference;
     long unit = 1;
-    std::string value;
-    std::string footprint;
+    std::string_view value;
+    std::string_view footprint;
     bool notFitted = false;
     bool excluded = false;
-    std::string sheetName;
-    fs::path file;
+    const std::string* sheetName = nullptr;
+    const SheetFile* file = nullptr;
 };
+
+// What the parts are read from; the drawing, the symbol library and where
+// things stand are passed over.
+bool neededForParts(std::string_view outerHead, std::string_view head) {
+    auto oneOf = [&](std::initializer_list<std::string_view> heads) {
+        return std::find(heads.begin(), heads.end(), head) != heads.end();
+    };
+    if (outerHead == "kicad_sch") return oneOf({"uuid", "symbol", "sheet", "symbol_instances"});
+    if (outerHead == "symbol") return oneOf({"unit", "in_bom", "dnp", "uuid", "property", "instances"});
+    if (outerHead == "sheet") return oneOf({"uuid", "property", "in_bom", "dnp"});
+    return outerHead != "property";
+}
 
 FileFailure designFault(const fs::path& file, const std::string& reason) { return {reason, file.string()}; }
 
 std::string inQuotes(std::string_view utf8) { return "\"" + shownText(utf8) + "\""; }
 
 std::string sheetLabel(const PlacedUnit& unit) {
-    return unit.sheetName.empty() ? std::string("Hauptblatt") : "Blatt " + inQuotes(unit.sheetName);
+    return unit.sheetName->empty() ? std::string("Hauptblatt") : "Blatt " + inQuotes(*unit.sheetName);
 }
 
 long unitNumber(std::string_view text, long otherwise) {
@@ -87,13 +101,14 @@ std::optional<std::string_view> property(const SexprDocument& document, int list
 struct Walk {
     const SheetLoader& load;
     std::map<fs::path, std::unique_ptr<SheetFile>> files;
+    std::deque<std::string> sheetNames;  // of every placement, for the units on it
     std::map<std::string, RootInstance, std::less<>> rootInstances;
     std::vector<PlacedUnit> units;
     std::vector<std::string> warnings;
 
     const SheetFile& parsed(std::unique_ptr<SheetFile> file) {
         try {
-            file->document = parseSexpr(file->bytes);
+            file->document = parseSexpr(file->bytes, neededForParts);
         } catch (const SexprError& error) {
             throw designFault(file->path, "Zeile " + std::to_string(error.line) + ": " + error.reason);
         }
@@ -135,7 +150,7 @@ struct Walk {
         unit.notFitted = placement.notFitted || childText(document, symbol, "dnp") == "yes";
         unit.excluded = placement.excluded || childText(document, symbol, "in_bom") == "no";
         unit.sheetName = placement.sheetName;
-        unit.file = placement.file->path;
+        unit.file = placement.file;
 
         const std::string symbolPath = placement.pathWithoutRoot + "/" + std::string(childText(document, symbol, "uuid"));
         if (const int entry = instanceEntry(document, symbol, placement.path); entry >= 0) {
@@ -155,7 +170,7 @@ struct Walk {
         }
         if (unit.reference.starts_with('#')) return;  // power symbols and flags
         if (unit.reference.empty() || unit.reference.ends_with('?'))
-            throw designFault(unit.file, "Der Plan ist nicht annotiert: Bauteil " + inQuotes(unit.reference) + " (" +
+            throw designFault(unit.file->path, "Der Plan ist nicht annotiert: Bauteil " + inQuotes(unit.reference) + " (" +
                                              sheetLabel(unit) + ")");
         units.push_back(std::move(unit));
     }
@@ -187,8 +202,8 @@ struct Walk {
         const SexprDocument& document = parent.file->document;
         const std::string uuid(childText(document, sheet, "uuid"));
         Placement placement;
-        placement.sheetName = property(document, sheet, {"Sheetname", "Sheet name"}).value_or("");
-        placement.file = &sheetFile(parent, sheet, placement.sheetName);
+        placement.sheetName = &sheetNames.emplace_back(property(document, sheet, {"Sheetname", "Sheet name"}).value_or(""));
+        placement.file = &sheetFile(parent, sheet, *placement.sheetName);
         placement.path = parent.path + "/" + uuid;
         placement.pathWithoutRoot = parent.pathWithoutRoot + "/" + uuid;
         placement.notFitted = parent.notFitted || childText(document, sheet, "dnp") == "yes";
@@ -213,7 +228,7 @@ std::size_t digitsStart(std::string_view text) {
 // A part from its units: the flags of the lowest unit, the value and the
 // footprint of the lowest unit that has one.
 DesignPart joinedUnits(const std::vector<PlacedUnit>& units, std::size_t first, std::size_t end) {
-    DesignPart part{units[first].reference, {}, {}, units[first].notFitted};
+    DesignPart part{std::string(units[first].reference), {}, {}, units[first].notFitted};
     for (std::size_t i = first; i < end; ++i) {
         if (part.value.empty()) part.value = units[i].value;
         if (part.footprint.empty()) part.footprint = units[i].footprint;
@@ -243,13 +258,14 @@ bool referenceBefore(std::string_view a, std::string_view b) {
 }
 
 DesignParts readSchematic(const fs::path& rootFile, std::string_view rootBytes, const SheetLoader& load) {
-    Walk walk{load, {}, {}, {}, {}};
+    Walk walk{load, {}, {}, {}, {}, {}};
     auto root = std::make_unique<SheetFile>();
     root->path = rootFile.lexically_normal();
     root->bytes = rootBytes;
     const SheetFile& rootSheet = walk.parsed(std::move(root));
     walk.readRootInstances(rootSheet.document);
     Placement top;
+    top.sheetName = &walk.sheetNames.emplace_back();
     top.file = &rootSheet;
     top.path = "/" + std::string(childText(rootSheet.document, 0, "uuid"));
     top.chain = {rootSheet.path};
@@ -266,7 +282,7 @@ DesignParts readSchematic(const fs::path& rootFile, std::string_view rootBytes, 
         std::size_t end = first + 1;
         while (end < units.size() && units[end].reference == units[first].reference) {
             if (units[end].unit == units[end - 1].unit)
-                throw designFault(units[end].file, "Die Referenz " + inQuotes(units[end].reference) + " kommt zweimal vor (" +
+                throw designFault(units[end].file->path, "Die Referenz " + inQuotes(units[end].reference) + " kommt zweimal vor (" +
                                                        sheetLabel(units[end - 1]) + " und " + sheetLabel(units[end]) + ")");
             ++end;
         }

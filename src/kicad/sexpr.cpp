@@ -1,10 +1,20 @@
 #include "kicad/sexpr.h"
 
+#include <algorithm>
+#include <array>
+
 #include "console/codepage.h"
 
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+// The bytes that matter inside a list that is passed over.
+constexpr std::array<bool, 256> structuralBytes = [] {
+    std::array<bool, 256> table{};
+    table['('] = table[')'] = table['"'] = true;
+    return table;
+}();
 bool endsAtom(char c) { return isBlank(c) || c == '(' || c == ')' || c == '"'; }
 
 char escaped(char c) {
@@ -18,11 +28,17 @@ char escaped(char c) {
 
 struct Parser {
     std::string_view bytes;
+    SexprFilter keep;
     SexprDocument document;
     std::vector<int> open;       // the lists not closed yet, outermost first
     std::vector<int> lastChild;  // of each of them, -1 before the first
     std::size_t pos = 0;
-    int line = 1;
+
+    // Lines are counted only for a message.
+    int lineAt(std::size_t offset) const {
+        return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    }
+    SexprError error(std::string reason, std::size_t offset) const { return {std::move(reason), lineAt(offset)}; }
 
     int add(SexprNode node) {
         const int index = static_cast<int>(document.nodes.size());
@@ -38,60 +54,83 @@ struct Parser {
         return index;
     }
 
-    void string() {
-        const int startLine = line;
+    void string(bool kept = true) {
         const std::size_t start = ++pos;
         bool hasEscapes = false;
         while (pos < bytes.size() && bytes[pos] != '"') {
-            if (bytes[pos] == '\n') ++line;
             if (bytes[pos] == '\\') {
                 hasEscapes = true;
-                if (++pos < bytes.size() && bytes[pos] == '\n') ++line;
+                ++pos;
             }
             if (pos < bytes.size()) ++pos;
         }
-        if (pos >= bytes.size()) throw SexprError{std::string("Text in Anführungszeichen nicht geschlossen"_dos), startLine};
+        if (pos >= bytes.size()) throw error(std::string("Text in Anführungszeichen nicht geschlossen"_dos), start);
         std::string_view text = bytes.substr(start, pos - start);
         ++pos;
+        if (!kept) return;
         if (hasEscapes) {
             std::string plain;
             plain.reserve(text.size());
             for (std::size_t i = 0; i < text.size(); ++i) plain += text[i] == '\\' && i + 1 < text.size() ? escaped(text[++i]) : text[i];
             text = document.unescaped.emplace_back(std::move(plain));
         }
-        add({SexprNode::Kind::String, text, -1, -1, startLine});
+        add({text, -1, -1, SexprNode::Kind::String});
     }
 
     void atom() {
         const std::size_t start = pos;
         while (pos < bytes.size() && !endsAtom(bytes[pos])) ++pos;
-        add({SexprNode::Kind::Atom, bytes.substr(start, pos - start), -1, -1, line});
+        const std::string_view text = bytes.substr(start, pos - start);
+        add({text, -1, -1, SexprNode::Kind::Atom});
+        // The head of a list that is not wanted: the rest of the list is passed over.
+        if (keep && open.size() > 1 && lastChild.back() == document.nodes[static_cast<std::size_t>(open.back())].firstChild &&
+            !keep(headOf(document, open[open.size() - 2]), text))
+            passOver();
+    }
+
+    // Up to the ')' that closes the open list, which is left for parse().
+    void passOver() {
+        int depth = 0;
+        while (pos < bytes.size()) {
+            const char c = bytes[pos];
+            if (!structuralBytes[static_cast<unsigned char>(c)]) {
+                ++pos;
+            } else if (c == '"') {
+                string(false);
+            } else if (c == '(') {
+                ++depth;
+                ++pos;
+            } else if (depth-- == 0) {
+                return;
+            } else {
+                ++pos;
+            }
+        }
     }
 
     void parse() {
         if (bytes.starts_with("\xEF\xBB\xBF")) pos = 3;
         bool closed = false;
-        document.nodes.reserve(bytes.size() / 8 + 16);
+        document.nodes.reserve(bytes.size() / 32 + 16);
         while (pos < bytes.size()) {
             const char c = bytes[pos];
-            if (c == '\n') ++line;
             if (isBlank(c)) {
                 ++pos;
                 continue;
             }
-            if (closed) throw SexprError{"Text nach der letzten Klammer", line};
+            if (closed) throw error("Text nach der letzten Klammer", pos);
             if (c == '(') {
-                open.push_back(add({SexprNode::Kind::List, {}, -1, -1, line}));
+                open.push_back(add({bytes.substr(pos, 1), -1, -1, SexprNode::Kind::List}));
                 lastChild.push_back(-1);
                 ++pos;
             } else if (c == ')') {
-                if (open.empty()) throw SexprError{"')' ohne '('", line};
+                if (open.empty()) throw error("')' ohne '('", pos);
                 open.pop_back();
                 lastChild.pop_back();
                 closed = open.empty();
                 ++pos;
             } else if (open.empty()) {
-                throw SexprError{"Die Datei beginnt nicht mit '('", line};
+                throw error("Die Datei beginnt nicht mit '('", pos);
             } else if (c == '"') {
                 string();
             } else {
@@ -99,10 +138,10 @@ struct Parser {
             }
         }
         if (!open.empty()) {
-            const int from = document.nodes[static_cast<std::size_t>(open.back())].line;
-            throw SexprError{"Klammer aus Zeile " + std::to_string(from) + " nicht geschlossen", line};
+            const auto from = static_cast<std::size_t>(document.nodes[static_cast<std::size_t>(open.back())].text.data() - bytes.data());
+            throw error("Klammer aus Zeile " + std::to_string(lineAt(from)) + " nicht geschlossen", pos);
         }
-        if (document.nodes.empty()) throw SexprError{"Die Datei ist leer", line};
+        if (document.nodes.empty()) throw error("Die Datei ist leer", pos);
     }
 };
 
@@ -110,8 +149,8 @@ const SexprNode& node(const SexprDocument& document, int index) { return documen
 
 }  // namespace
 
-SexprDocument parseSexpr(std::string_view bytes) {
-    Parser parser{bytes, {}, {}, {}};
+SexprDocument parseSexpr(std::string_view bytes, SexprFilter keep) {
+    Parser parser{bytes, keep, {}, {}, {}};
     parser.parse();
     return std::move(parser.document);
 }

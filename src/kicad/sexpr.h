@@ -12,11 +12,10 @@
 
 struct SexprNode {
     enum class Kind : std::uint8_t { List, Atom, String };
-    Kind kind = Kind::List;
-    std::string_view text;  // an atom's or string's text
+    std::string_view text;  // an atom's or string's text; a list's '('
     int firstChild = -1;
     int nextSibling = -1;
-    int line = 1;
+    Kind kind = Kind::List;
 };
 
 struct SexprDocument {
@@ -26,12 +25,16 @@ struct SexprDocument {
 
 // The bytes as one outermost list (blanks around it allowed). A list that
 // does not close, a ')' too many, a string without its closing quote or
-// anything after the list is a SexprError naming the line.
+// anything after the list is a SexprError naming the line. A list for whose
+// head and the head of the list around it keep says no keeps only its head:
+// what it holds is passed over (its parentheses and strings still checked),
+// which is most of a KiCad file.
 struct SexprError {
     std::string reason;  // CP437
     int line;
 };
-SexprDocument parseSexpr(std::string_view bytes);
+using SexprFilter = bool (*)(std::string_view outerHead, std::string_view head);
+SexprDocument parseSexpr(std::string_view bytes, SexprFilter keep = nullptr);
 
 // The head atom of a list ("symbol" of "(symbol ...)"), "" for none.
 std::string_view headOf(const SexprDocument& document, int list);
