@@ -45,6 +45,14 @@ std::string exportLineOf(const fs::path& file, const DesignParts& design) {
     return shownText("Exported from " + name + " at " + date);
 }
 
+// KiCad writes "R?" for a symbol not annotated yet; a list of such parts
+// would group and book nonsense. (A CSV row without references gives none.)
+void requireAnnotated(const DesignParts& design, const fs::path& file) {
+    for (const DesignPart& part : design.parts)
+        if (part.reference.empty() || part.reference.ends_with('?'))
+            throw FileFailure("Der Entwurf ist nicht annotiert: Bauteil \"" + shownText(part.reference) + "\"", file.string());
+}
+
 }  // namespace
 
 DesignKind designKindOf(std::string_view bytes, const fs::path& file) {
@@ -78,6 +86,7 @@ bool readSourceFile(Program& program, const SourceChoice& choice, const PartRead
         return readExport(program, reader, reading);
     }
     const DesignParts design = readDesignParts(choice.path);
+    requireAnnotated(design, choice.path);
     program.parts.sourceName = choice.stem;
     return takeDesignParts(program, design, exportLineOf(choice.path, design), reading, warnings);
 }

@@ -207,6 +207,8 @@ DesignParts readBomCsv(const std::filesystem::path& file, std::string_view bytes
 
         std::vector<std::string> references;
         addReferences(fieldAt(record, columns->references), references, room - design.parts.size());
+        if (references.empty())
+            design.warnings.push_back(rowLabel(record) + "keine Referenz, die Zeile gibt kein Bauteil");
         const std::string quantity = fieldAt(record, columns->quantity);
         if (!quantity.empty()) {
             char* end = nullptr;

@@ -42,7 +42,9 @@ std::string designText(std::string_view utf8, int& replaced) {
     for (std::size_t pos = 0; pos < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[pos]);
         if (lead < 0x80) {
-            text += static_cast<char>(lead);
+            // A line end or tab inside a quoted CSV field or an XML text would
+            // break the lines of the lists.
+            text += lead < 0x20 || lead == 0x7F ? ' ' : static_cast<char>(lead);
             ++pos;
             continue;
         }

@@ -3,7 +3,7 @@
 
 #include "bom/design_reading.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "console/codepage.h"
 #include "kicad/design_text.h"
@@ -28,6 +28,7 @@ TEST(DesignTextTest, FollowsTheCharacterRules) {
         {"gro\u00DF \u00B1", "gro\xE1 \xF1", 0},
         {"5\u20AC \u2013", "5? ?", 2},           // CP437 lacks the euro and the en dash
         {"a\xFF" "b", "a?b", 1},                 // no UTF-8
+        {"1\r\n0k\t\x7F", "1  0k", 0},         // control characters would break the lists' lines
         {"", "", 0},
     };
     for (const Case& c : cases) {
@@ -108,6 +109,20 @@ TEST(DesignKindTest, IsToldByTheContent) {
     EXPECT_EQ(designKindOf("\"Refs\",\"Value\"", "a.xml"), DesignKind::BomCsv);
     EXPECT_EQ(designKindOf("", "a.csv"), DesignKind::BomCsv);
     EXPECT_THROW(designKindOf("(export (version \"E\"))", "a.net"), FileFailure);
+}
+
+TEST_F(DesignReadingTest, ADesignNotAnnotatedIsRefusedWhateverItsKind) {
+    dir.write("n.xml", "<export><components><comp ref=\"R1\"/><comp ref=\"C?\"/></components></export>");
+    dir.write("b.csv", "Ref,Value\nR1,1k\n\"R2,R?\",2k\n");
+    for (const char* name : {"n.xml", "b.csv"}) {
+        try {
+            readSourceFile(program, {name, dir.file(name), "x"}, {nullptr, false}, warnings);
+            ADD_FAILURE() << name;
+        } catch (const FileFailure& failure) {
+            EXPECT_EQ(failure.path, dir.file(name).string());
+            EXPECT_THAT(std::string(failure.what()), ::testing::StartsWith("Der Entwurf ist nicht annotiert: Bauteil \""));
+        }
+    }
 }
 
 TEST_F(DesignReadingTest, TheExportLineNamesTheFileAndItsTime) {

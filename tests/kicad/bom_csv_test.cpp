@@ -97,12 +97,15 @@ TEST(BomCsvTest, ReadsTheFormsOfKiCadsCsvFiles) {
 
 TEST(BomCsvTest, WarnsOfMixedFlagsAndQuantitiesThatDisagree) {
     const DesignParts design = readBomCsv(
-        "b.csv", "Refs,Value,Qty,DNP,Exclude from BOM\nR1,1k,2,,\nR2 R3,2k,2,-- mixed values --,\nR4,4k,1,,-- mixed values --\n");
+        "b.csv",
+        "Refs,Value,Qty,DNP,Exclude from BOM\nR1,1k,2,,\nR2 R3,2k,2,-- mixed values --,\nR4,4k,1,,-- mixed values --\n,5k,1,,\n");
     EXPECT_EQ(referencesOf(design), "R1 R2 R3 R4");
-    ASSERT_EQ(design.warnings.size(), 3u);
+    ASSERT_EQ(design.warnings.size(), 5u);
     EXPECT_EQ(cp437::toUtf8(design.warnings[0]), "Zeile 2: Qty 2, aber 1 Referenz(en)");
     EXPECT_EQ(cp437::toUtf8(design.warnings[1]), "Zeile 3: DNP mit \"-- mixed values --\": als bestückt genommen");
     EXPECT_EQ(cp437::toUtf8(design.warnings[2]), "Zeile 4: \"Exclude from BOM\" mit \"-- mixed values --\": die Zeile gilt");
+    EXPECT_EQ(cp437::toUtf8(design.warnings[3]), "Zeile 5: keine Referenz, die Zeile gibt kein Bauteil");
+    EXPECT_EQ(cp437::toUtf8(design.warnings[4]), "Zeile 5: Qty 1, aber 0 Referenz(en)");
 }
 
 TEST(BomCsvTest, AFileWithoutTheNeededColumnsIsRefused) {
