@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "console/codepage.h"
 
@@ -56,15 +57,21 @@ struct Parser {
 
     void string(bool kept = true) {
         const std::size_t start = ++pos;
+        // The closing quote is the first one that no backslash escapes.
         bool hasEscapes = false;
-        while (pos < bytes.size() && bytes[pos] != '"') {
-            if (bytes[pos] == '\\') {
-                hasEscapes = true;
-                ++pos;
+        for (;;) {
+            const void* quote = std::memchr(bytes.data() + pos, '"', bytes.size() - pos);
+            if (!quote) throw error(std::string("Text in Anführungszeichen nicht geschlossen"_dos), start);
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(quote) - bytes.data());
+            if (!std::memchr(bytes.data() + pos, '\\', at - pos)) {
+                pos = at;
+                break;
             }
-            if (pos < bytes.size()) ++pos;
+            hasEscapes = true;
+            while (pos < at) pos += bytes[pos] == '\\' ? 2 : 1;
+            if (pos == at) break;  // the quote was not escaped
+            // pos is past an escaped quote: look for the next one
         }
-        if (pos >= bytes.size()) throw error(std::string("Text in Anführungszeichen nicht geschlossen"_dos), start);
         std::string_view text = bytes.substr(start, pos - start);
         ++pos;
         if (!kept) return;
