@@ -30,8 +30,8 @@ struct PartListColumns {
 // column; the value then runs up to the package.
 PartListColumns findColumns(std::string_view headerLine);
 
-// Lets the user choose a part list of the source directory and reads it into
-// program.parts. False when no name was given: nothing was read and the
+// Lets the user choose a part list of the source directory (an EAGLE export
+// or a KiCad design) and reads it into program.parts. False when no name was given: nothing was read and the
 // main menu comes next. Every failure (no part list in the directory, a file
 // that is missing or is no export, a header that gives no usable layout) is
 // a FileFailure; no file stays open. A list of more than 1900 parts is read
