@@ -25,6 +25,33 @@ struct SheetFile {
     SexprDocument document;
 };
 
+// A reference split for its natural order: the letters in front, the
+// number without its leading zeros, the rest.
+struct ReferenceKey {
+    std::string_view letters;
+    std::string_view number;
+    std::string_view rest;
+    std::string_view whole;
+};
+
+ReferenceKey keyOf(std::string_view reference) {
+    std::size_t digits = 0;
+    while (digits < reference.size() && (reference[digits] < '0' || reference[digits] > '9')) ++digits;
+    std::size_t end = digits;
+    while (end < reference.size() && reference[end] >= '0' && reference[end] <= '9') ++end;
+    std::size_t significant = digits;
+    while (significant + 1 < end && reference[significant] == '0') ++significant;
+    return {reference.substr(0, digits), reference.substr(significant, end - significant), reference.substr(end), reference};
+}
+
+bool keyBefore(const ReferenceKey& a, const ReferenceKey& b) {
+    if (a.letters != b.letters) return a.letters < b.letters;
+    if (a.number.size() != b.number.size()) return a.number.size() < b.number.size();
+    if (a.number != b.number) return a.number < b.number;
+    if (a.rest != b.rest) return a.rest < b.rest;
+    return a.whole < b.whole;  // R01 and R1: still two references, each in one place
+}
+
 // A symbol's entry in the root's (symbol_instances) of KiCad 6.
 struct RootInstance {
     std::string_view reference;
@@ -57,6 +84,7 @@ struct PlacedUnit {
     bool excluded = false;
     const std::string* sheetName = nullptr;
     const SheetFile* file = nullptr;
+    ReferenceKey key;  // filled for the sorting
 };
 
 // What the parts are read from; the drawing, the symbol library and where
@@ -220,11 +248,6 @@ struct Walk {
     }
 };
 
-std::size_t digitsStart(std::string_view text) {
-    const std::size_t digit = text.find_first_of("0123456789");
-    return digit == std::string_view::npos ? text.size() : digit;
-}
-
 // A part from its units: the flags of the lowest unit, the value and the
 // footprint of the lowest unit that has one.
 DesignPart joinedUnits(const std::vector<PlacedUnit>& units, std::size_t first, std::size_t end) {
@@ -238,24 +261,7 @@ DesignPart joinedUnits(const std::vector<PlacedUnit>& units, std::size_t first, 
 
 }  // namespace
 
-bool referenceBefore(std::string_view a, std::string_view b) {
-    const std::size_t aDigits = digitsStart(a), bDigits = digitsStart(b);
-    if (a.substr(0, aDigits) != b.substr(0, bDigits)) return a.substr(0, aDigits) < b.substr(0, bDigits);
-    auto number = [](std::string_view text, std::size_t from) {
-        std::size_t end = from;
-        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-        std::size_t significant = from;
-        while (significant + 1 < end && text[significant] == '0') ++significant;
-        return std::pair{text.substr(significant, end - significant), end};
-    };
-    const auto [aNumber, aEnd] = number(a, aDigits);
-    const auto [bNumber, bEnd] = number(b, bDigits);
-    if (aNumber.size() != bNumber.size()) return aNumber.size() < bNumber.size();
-    if (aNumber != bNumber) return aNumber < bNumber;
-    if (a.substr(aEnd) != b.substr(bEnd)) return a.substr(aEnd) < b.substr(bEnd);
-    return a < b;  // R01 and R1: still two references, each in one place
-
-}
+bool referenceBefore(std::string_view a, std::string_view b) { return keyBefore(keyOf(a), keyOf(b)); }
 
 DesignParts readSchematic(const fs::path& rootFile, std::string_view rootBytes, const SheetLoader& load) {
     Walk walk{load, {}, {}, {}, {}, {}};
@@ -272,8 +278,9 @@ DesignParts readSchematic(const fs::path& rootFile, std::string_view rootBytes, 
     walk.walk(top);
 
     std::vector<PlacedUnit>& units = walk.units;
+    for (PlacedUnit& unit : units) unit.key = keyOf(unit.reference);
     std::stable_sort(units.begin(), units.end(), [](const PlacedUnit& a, const PlacedUnit& b) {
-        if (a.reference != b.reference) return referenceBefore(a.reference, b.reference);
+        if (a.reference != b.reference) return keyBefore(a.key, b.key);
         return a.unit < b.unit;
     });
     DesignParts design;

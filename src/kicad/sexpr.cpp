@@ -86,8 +86,10 @@ struct Parser {
 
     void atom() {
         const std::size_t start = pos;
-        while (pos < bytes.size() && !endsAtom(bytes[pos])) ++pos;
-        const std::string_view text = bytes.substr(start, pos - start);
+        std::size_t end = start;
+        while (end < bytes.size() && !endsAtom(bytes[end])) ++end;
+        pos = end;
+        const std::string_view text = bytes.substr(start, end - start);
         add({text, -1, -1, SexprNode::Kind::Atom});
         // The head of a list that is not wanted: the rest of the list is passed over.
         if (keep && open.size() > 1 && lastChild.back() == document.nodes[static_cast<std::size_t>(open.back())].firstChild &&
@@ -96,23 +98,31 @@ struct Parser {
     }
 
     // Up to the ')' that closes the open list, which is left for parse().
+    // The loop works on locals: through the members, every step would be a
+    // load and a store.
     void passOver() {
+        const char* const data = bytes.data();
+        const std::size_t size = bytes.size();
+        std::size_t at = pos;
         int depth = 0;
-        while (pos < bytes.size()) {
-            const char c = bytes[pos];
+        while (at < size) {
+            const char c = data[at];
             if (!structuralBytes[static_cast<unsigned char>(c)]) {
-                ++pos;
+                ++at;
             } else if (c == '"') {
+                pos = at;
                 string(false);
+                at = pos;
             } else if (c == '(') {
                 ++depth;
-                ++pos;
+                ++at;
             } else if (depth-- == 0) {
-                return;
+                break;
             } else {
-                ++pos;
+                ++at;
             }
         }
+        pos = at;
     }
 
     void parse() {
