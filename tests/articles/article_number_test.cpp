@@ -27,7 +27,7 @@ Lookup lookUp(const std::vector<ArticleRecord>& records, const std::string& numb
     return lookup;
 }
 
-TEST(FindArticleNumber, MatchesTheTrimmedNumberOrSaAndTheRecordNumber) {
+TEST(FindArticleNumber, MatchesTheTrimmedNumbersOrSaAndTheRecordNumber) {
     std::vector<ArticleRecord> records;
     for (int r = 1; r <= 9; ++r) records.push_back(numbered("A" + std::to_string(r), "P" + std::to_string(r)));
     records[2].articleNumber = "  0815 ";  // blanks at both ends are not part of the number
@@ -39,7 +39,9 @@ TEST(FindArticleNumber, MatchesTheTrimmedNumberOrSaAndTheRecordNumber) {
     };
     const Case cases[] = {
         {"A1", 1},    {"0815", 3},  {"", 5},      {"sa 7", 7}, {"sa 9", 9}, {"sa7", 0},   {"sa 10", 0},
-        {"SA 7", 0},  {"a1", 0},    {" A1", 0},   {"A1 ", 0},  {"0815 ", 0}, {"sa  7", 0},
+        {"SA 7", 0},  {"a1", 0},    {"sa  7", 0},
+        // The typed number without blanks at either end, as a new article stores it.
+        {" A1", 1},   {"A1  ", 1},  {" 0815 ", 3}, {"   ", 5},  {" sa 7 ", 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("typed \"" + c.typed + "\"");

@@ -100,7 +100,9 @@ TEST_F(StockMovementTest, BookingsWrittenBack) {
     const std::string del = keys::del, down = keys::down;
     const Case cases[] = {
         {"withdrawal", {"-3\r", "\r", "\r", "d"}, 1.5f, 7, 1.5f, "A01  "},
-        {"only the date; the price cut to two decimals", {"\r", "\r", "\r", "d"}, 0.129f, 10, 0.12f, "A01  "},
+        {"only the date; a price passed keeps its third decimal", {"\r", "\r", "\r", "d"}, 0.129f, 10, 0.129f, "A01  "},
+        {"price retyped", {"\r", ",12\r", "\r", "d"}, 0.129f, 10, 0.12f, "A01  "},
+        {"upper-case choice letters ignored", {"5\r", "\r", "\r", "VJD", "d"}, 1.5f, 15, 1.5f, "A01  "},
         {"receipt ended by cursor down", {"25", down, "\r", "\r", "2"}, 1.5f, 35, 1.5f, "A01  "},
         {"new price and storage place", {"5\r", "3,99\r", del, "B7\r", "j"}, 0, 15, 3.99f, "B7   "},
         {"below zero", {"-15\r", "\r", "\r", "\r"}, 1.5f, -5, 1.5f, "A01  "},
@@ -323,6 +325,8 @@ TEST_F(StockMovementTest, WhichRecordATextFinds) {
         stockedArticle({.articleNumber = "6", .orderNumber3 = "1N4148"}),
         stockedArticle({.articleNumber = "7", .value1 = "BC547"}),
         stockedArticle({.articleNumber = "  4711", .value1 = "1k"}),
+        stockedArticle({.articleNumber = "8", .value1 = "ABCDEFGHIJKLMN"}),  // values of the full width
+        stockedArticle({.articleNumber = "9", .value2 = "OPQRSTUVWXYZ12"}),
     };
     struct Case {
         std::string typed;
@@ -330,7 +334,8 @@ TEST_F(StockMovementTest, WhichRecordATextFinds) {
     };
     const Case cases[] = {
         {"10k", "3"}, {"10K", "1"}, {"BC547", "5"}, {"1N4148", "6"}, {"4711", "4711"}, {"1", "1"},
-        {"Reichelt", ""}, {"\" 10k\"", ""},
+        {"Reichelt", ""}, {"\" 10k \"", "3"}, {"\"  BC547\"", "5"}, {"ABCDEFGHIJKLMN", "8"},
+        {"OPQRSTUVWXYZ12", "9"}, {"ABCDEFGHIJKLM", ""},
     };
     storeArticles(dir, records);
     for (const Case& c : cases) {
