@@ -131,11 +131,12 @@ TEST_F(StockMovementTest, RecordLineWhileBooking) {
     ArticleRecord record = resistor();
     record.articleNumber = "1234567890123";
     record.value1 = "ABCDEFGHIJKLMN";
+    record.supplier1 = "Reichelt Elektronik";
     storeArticles(dir, {record});
     terminal.type("1234567890123\r");
     terminal.check([this] {
         EXPECT_EQ(line(5), "  1234567890ABCDEFGHIJKL   10    1.50  A01    Widerstand 10 kOhm       14.02.06");
-        EXPECT_EQ(line(6), std::string(46, ' ') + "Reichelt");
+        EXPECT_EQ(line(6), std::string(46, ' ') + "Reichelt E");
         EXPECT_EQ(colour(5, 25), "7/0");
         EXPECT_EQ(line(25), "   Bitte Zugangs-Menge oder mit (-) Minus-Vorzeichen Entnahme-Menge");
         EXPECT_EQ(colourMap(shown(), 7).substr(24, 7), ".bbbbb.");  // columns 25 to 31
@@ -194,6 +195,22 @@ TEST_F(StockMovementTest, NeighbourList) {
         book();
         EXPECT_EQ(next, Screen::ArticleMenu);
     }
+}
+
+// A shorter list after a longer one leaves no line of the old one behind,
+// down to row 22.
+TEST_F(StockMovementTest, MovingOnBlanksWhatTheLongerListShowed) {
+    storeArticles(dir, numberedArticles(15));
+    terminal.type("V6\r");
+    terminal.check([this] { EXPECT_EQ(trimBlanks(line(22).substr(2, 10)), "A15"); });
+    terminal.type("\r\r\rd");
+    terminal.check([this] {
+        EXPECT_EQ(neighbours().size(), 13u);
+        EXPECT_EQ(trimBlanks(line(21).substr(2, 10)), "A15");
+        EXPECT_EQ(line(22), "");
+    });
+    terminal.press(keys::escape);
+    book();
 }
 
 TEST_F(StockMovementTest, NeighbourLineColumns) {
