@@ -201,6 +201,7 @@ TEST(ArticleForm, SaAndTheRecordNumberOpensThatRecord) {
         {"N3", "N3", "", "P3"},
         {" N3  ", "N3", "", "P3"},  // a number is found without the blanks typed around it
         {"  ", "1", " 9", ""},      // blanks alone: the next free number
+        {"1234567890123", "1234567890123", " 9", ""},  // a new number of the full width
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
