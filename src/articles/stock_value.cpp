@@ -81,7 +81,8 @@ void countRecord(TextConsole& console, RecordCounter& counter) {
 // "'Artikel'" stands at column 65, which the blank after a count of up to
 // four digits leaves free; a longer count pushes it to the right.
 int articleWordColumn(int count) {
-    return std::max(firstArticleWordColumn, counterColumn + static_cast<int>(formatNumber(static_cast<float>(count)).size()));
+    const int plainLength = static_cast<int>(formatNumber(static_cast<float>(count)).size());
+    return std::max(firstArticleWordColumn, counterColumn + plainLength);
 }
 
 void showTotal(TextConsole& console, float total, int count) {
