@@ -44,6 +44,7 @@ TEST(BatchCommandTest, Accepted) {
         EXPECT_FALSE(parse.command->help);
     }
     EXPECT_TRUE(parseBatchCommand({"abbuchen", "--help", "--unbekannt"}).command->help);
+    EXPECT_TRUE(parseBatchCommand({"liste", "-h"}).command->help);
     // A path (it holds a '/') is kept as given, also with characters CP437 lacks.
     const BatchParse path = parseBatchCommand({"liste", "../board/€.kicad_sch"});
     ASSERT_TRUE(path.command);
