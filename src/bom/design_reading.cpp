@@ -60,8 +60,8 @@ DesignKind designKindOf(std::string_view bytes, const fs::path& file) {
     if (start.starts_with("(kicad_sch")) return DesignKind::Schematic;
     if (start.starts_with("<")) return DesignKind::Netlist;
     if (start.starts_with("("))
-        throw FileFailure(std::string("keine Datei, die gelesen wird: ein Schaltplan (.kicad_sch), eine XML-Netzliste"
-                                      " oder eine BOM-CSV; KiCads Netzliste in Klammern bitte als XML ausgeben"),
+        throw FileFailure(std::string("in Klammern geschrieben, aber kein KiCad-Schaltplan (eine Netzliste bitte als XML"
+                                      " ausgeben)"),
                           file.string());
     return DesignKind::BomCsv;
 }

@@ -108,7 +108,13 @@ TEST(DesignKindTest, IsToldByTheContent) {
     EXPECT_EQ(designKindOf("\xEF\xBB\xBF \n<?xml?><export/>", "a.kicad_sch"), DesignKind::Netlist);
     EXPECT_EQ(designKindOf("\"Refs\",\"Value\"", "a.xml"), DesignKind::BomCsv);
     EXPECT_EQ(designKindOf("", "a.csv"), DesignKind::BomCsv);
-    EXPECT_THROW(designKindOf("(export (version \"E\"))", "a.net"), FileFailure);
+    try {
+        designKindOf("(export (version \"E\"))", "/p/a.net");
+        ADD_FAILURE() << "KiCad's s-expression netlist read";
+    } catch (const FileFailure& failure) {
+        EXPECT_EQ(std::string(failure.what()), "in Klammern geschrieben, aber kein KiCad-Schaltplan (eine Netzliste bitte als XML ausgeben)");
+        EXPECT_EQ(failure.path, "/p/a.net");
+    }
 }
 
 TEST_F(DesignReadingTest, ADesignNotAnnotatedIsRefusedWhateverItsKind) {

@@ -47,6 +47,16 @@ TEST_F(KicadFlowTest, ListsDesignsAndReadsOneByItsFullName) {
     EXPECT_TRUE(terminal.scriptDone());
 }
 
+TEST_F(KicadFlowTest, AWarningOfTheReadingStandsOnTheStatusBar) {
+    dir.write("eagle/qty.csv", "Refs,Value,Qty\nR1 R2,10k,3\n");
+    terminal.type("sqty\r");
+    terminal.check([&] {
+        EXPECT_EQ(program.parts.count, 2);
+        EXPECT_EQ(line(25), "   Zeile 2: Qty 3, aber 2 Referenz(en)");
+    });
+    runProgram();
+}
+
 TEST_F(KicadFlowTest, ABadDesignShowsTheFailureLinesAndItsCause) {
     dir.write("eagle/broken.xml", "<export>\n<comp>\n");
     terminal.type("sbroken.xml\r");
