@@ -93,10 +93,12 @@ bool neededForParts(std::string_view outerHead, std::string_view head) {
     auto oneOf = [&](std::initializer_list<std::string_view> heads) {
         return std::find(heads.begin(), heads.end(), head) != heads.end();
     };
-    if (outerHead == "kicad_sch") return oneOf({"uuid", "symbol", "sheet", "symbol_instances"});
-    if (outerHead == "symbol") return oneOf({"unit", "in_bom", "dnp", "uuid", "property", "instances"});
-    if (outerHead == "sheet") return oneOf({"uuid", "property", "in_bom", "dnp"});
-    return outerHead != "property";
+    // The most frequent first: a property's place and look, a symbol's elements.
+    if (outerHead == "property") return false;
+    if (outerHead == "symbol") return oneOf({"property", "instances", "unit", "in_bom", "dnp", "uuid"});
+    if (outerHead == "kicad_sch") return oneOf({"symbol", "sheet", "uuid", "symbol_instances"});
+    if (outerHead == "sheet") return oneOf({"property", "uuid", "in_bom", "dnp"});
+    return true;
 }
 
 FileFailure designFault(const fs::path& file, const std::string& reason) { return {reason, file.string()}; }
@@ -124,6 +126,39 @@ std::optional<std::string_view> property(const SexprDocument& document, int list
         if (found) return found;
     }
     return std::nullopt;
+}
+
+// What a placed symbol says, taken in one pass over its elements.
+struct SymbolFields {
+    std::string_view unit, dnp, inBom, uuid, reference, value, footprint;
+    int instances = -1;
+};
+
+SymbolFields fieldsOf(const SexprDocument& document, int symbol) {
+    SymbolFields fields;
+    for (int child = document.nodes[static_cast<std::size_t>(symbol)].firstChild; child >= 0;
+         child = document.nodes[static_cast<std::size_t>(child)].nextSibling) {
+        if (document.nodes[static_cast<std::size_t>(child)].kind != SexprNode::Kind::List) continue;
+        const std::string_view head = headOf(document, child);
+        if (head == "property") {
+            const std::string_view name = elementText(document, child, 1);
+            std::string_view* field = name == "Reference" ? &fields.reference
+                                      : name == "Value"   ? &fields.value
+                                      : name == "Footprint" ? &fields.footprint
+                                                            : nullptr;
+            if (field && field->empty()) *field = elementText(document, child, 2);
+        } else if (head == "instances") {
+            if (fields.instances < 0) fields.instances = child;
+        } else {
+            std::string_view* field = head == "unit" ? &fields.unit
+                                      : head == "dnp" ? &fields.dnp
+                                      : head == "in_bom" ? &fields.inBom
+                                      : head == "uuid" ? &fields.uuid
+                                                       : nullptr;
+            if (field && field->empty()) *field = elementText(document, child, 1);
+        }
+    }
+    return fields;
 }
 
 struct Walk {
@@ -157,8 +192,7 @@ struct Walk {
 
     // The (instances (project ... (path P (reference R) (unit U)))) entry of
     // this placement; -1 for none.
-    static int instanceEntry(const SexprDocument& document, int symbol, std::string_view placementPath) {
-        const int instances = childList(document, symbol, "instances");
+    static int instanceEntry(const SexprDocument& document, int instances, std::string_view placementPath) {
         if (instances < 0) return -1;
         int found = -1;
         forEachChildList(document, instances, "project", [&](int project) {
@@ -171,17 +205,18 @@ struct Walk {
 
     void placeSymbol(const Placement& placement, int symbol) {
         const SexprDocument& document = placement.file->document;
+        const SymbolFields fields = fieldsOf(document, symbol);
         PlacedUnit unit;
-        unit.unit = unitNumber(childText(document, symbol, "unit"), 1);
-        unit.value = property(document, symbol, {"Value"}).value_or("");
-        unit.footprint = property(document, symbol, {"Footprint"}).value_or("");
-        unit.notFitted = placement.notFitted || childText(document, symbol, "dnp") == "yes";
-        unit.excluded = placement.excluded || childText(document, symbol, "in_bom") == "no";
+        unit.unit = unitNumber(fields.unit, 1);
+        unit.value = fields.value;
+        unit.footprint = fields.footprint;
+        unit.notFitted = placement.notFitted || fields.dnp == "yes";
+        unit.excluded = placement.excluded || fields.inBom == "no";
         unit.sheetName = placement.sheetName;
         unit.file = placement.file;
 
-        const std::string symbolPath = placement.pathWithoutRoot + "/" + std::string(childText(document, symbol, "uuid"));
-        if (const int entry = instanceEntry(document, symbol, placement.path); entry >= 0) {
+        const std::string symbolPath = placement.pathWithoutRoot + "/" + std::string(fields.uuid);
+        if (const int entry = instanceEntry(document, fields.instances, placement.path); entry >= 0) {
             unit.reference = childText(document, entry, "reference");
             unit.unit = unitNumber(childText(document, entry, "unit"), unit.unit);
         } else if (const auto root = rootInstances.find(symbolPath); root != rootInstances.end()) {
@@ -190,7 +225,7 @@ struct Walk {
             if (!root->second.value.empty()) unit.value = root->second.value;
             if (!root->second.footprint.empty()) unit.footprint = root->second.footprint;
         } else {
-            unit.reference = property(document, symbol, {"Reference"}).value_or("");
+            unit.reference = fields.reference;
             if (!unit.reference.starts_with('#'))
                 warnings.push_back("Bauteil " + shownText(unit.reference) + " (" + sheetLabel(unit) +
                                    std::string(") hat keinen Eintrag für seinen Platz im Plan;"

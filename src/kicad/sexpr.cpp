@@ -8,7 +8,8 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+// Blanks, tabs, line ends and the other control characters part the elements.
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 // The bytes that matter inside a list that is passed over.
 constexpr std::array<bool, 256> structuralBytes = [] {
@@ -132,7 +133,9 @@ struct Parser {
         while (pos < bytes.size()) {
             const char c = bytes[pos];
             if (isBlank(c)) {
-                ++pos;
+                std::size_t at = pos + 1;
+                while (at < bytes.size() && isBlank(bytes[at])) ++at;
+                pos = at;
                 continue;
             }
             if (closed) throw error("Text nach der letzten Klammer", pos);
