@@ -19,11 +19,7 @@ namespace {
 // Deeper than any real design; it keeps a chain of distinct files finite.
 constexpr std::size_t deepestSheet = 64;
 
-struct SheetFile {
-    fs::path path;
-    std::string bytes;
-    SexprDocument document;
-};
+struct SheetFile;
 
 // A reference split for its natural order: the letters in front, the
 // number without its leading zeros, the rest.
@@ -128,10 +124,32 @@ std::optional<std::string_view> property(const SexprDocument& document, int list
     return std::nullopt;
 }
 
+// A symbol's (path P (reference R) (unit U)) entry of KiCad 7 to 9.
+struct InstanceEntry {
+    std::string_view path;
+    std::string_view reference;
+    std::string_view unit;
+};
+
 // What a placed symbol says, taken in one pass over its elements.
 struct SymbolFields {
     std::string_view unit, dnp, inBom, uuid, reference, value, footprint;
-    int instances = -1;
+    std::vector<InstanceEntry> entries;  // of every project, in the file's order
+};
+
+// What a (sheet ...) says.
+struct SheetFields {
+    std::string_view uuid, name, file, dnp, inBom;
+};
+
+// A sheet file as the walk needs it, however often it is placed: its texts
+// lie in its bytes (or in the walk's document, for a string with escapes).
+struct SheetFile {
+    fs::path path;
+    std::string bytes;
+    std::string_view uuid;
+    std::vector<SymbolFields> symbols;
+    std::vector<SheetFields> sheets;
 };
 
 SymbolFields fieldsOf(const SexprDocument& document, int symbol) {
@@ -148,7 +166,12 @@ SymbolFields fieldsOf(const SexprDocument& document, int symbol) {
                                                             : nullptr;
             if (field && field->empty()) *field = elementText(document, child, 2);
         } else if (head == "instances") {
-            if (fields.instances < 0) fields.instances = child;
+            forEachChildList(document, child, "project", [&](int project) {
+                forEachChildList(document, project, "path", [&](int path) {
+                    fields.entries.push_back({elementText(document, path, 1), childText(document, path, "reference"),
+                                              childText(document, path, "unit")});
+                });
+            });
         } else {
             std::string_view* field = head == "unit" ? &fields.unit
                                       : head == "dnp" ? &fields.dnp
@@ -161,8 +184,15 @@ SymbolFields fieldsOf(const SexprDocument& document, int symbol) {
     return fields;
 }
 
+SheetFields sheetFieldsOf(const SexprDocument& document, int sheet) {
+    return {childText(document, sheet, "uuid"), property(document, sheet, {"Sheetname", "Sheet name"}).value_or(""),
+            property(document, sheet, {"Sheetfile", "Sheet file"}).value_or(""), childText(document, sheet, "dnp"),
+            childText(document, sheet, "in_bom")};
+}
+
 struct Walk {
     const SheetLoader& load;
+    SexprDocument document;  // of the file read last; its room serves every file
     std::map<fs::path, std::unique_ptr<SheetFile>> files;
     std::deque<std::string> sheetNames;  // of every placement, for the units on it
     std::map<std::string, RootInstance, std::less<>> rootInstances;
@@ -171,16 +201,20 @@ struct Walk {
 
     const SheetFile& parsed(std::unique_ptr<SheetFile> file) {
         try {
-            file->document = parseSexpr(file->bytes, neededForParts);
+            parseSexprInto(document, file->bytes, neededForParts);
         } catch (const SexprError& error) {
             throw designFault(file->path, "Zeile " + std::to_string(error.line) + ": " + error.reason);
         }
-        if (headOf(file->document, 0) != "kicad_sch") throw designFault(file->path, "kein KiCad-Schaltplan");
+        if (headOf(document, 0) != "kicad_sch") throw designFault(file->path, "kein KiCad-Schaltplan");
+        file->uuid = childText(document, 0, "uuid");
+        forEachChildList(document, 0, "symbol", [&](int symbol) { file->symbols.push_back(fieldsOf(document, symbol)); });
+        forEachChildList(document, 0, "sheet", [&](int sheet) { file->sheets.push_back(sheetFieldsOf(document, sheet)); });
         const fs::path key = file->path;
         return *(files[key] = std::move(file));
     }
 
-    void readRootInstances(const SexprDocument& document) {
+    // Of the root, which was read last.
+    void readRootInstances() {
         const int instances = childList(document, 0, "symbol_instances");
         if (instances < 0) return;
         forEachChildList(document, instances, "path", [&](int path) {
@@ -190,22 +224,14 @@ struct Walk {
         });
     }
 
-    // The (instances (project ... (path P (reference R) (unit U)))) entry of
-    // this placement; -1 for none.
-    static int instanceEntry(const SexprDocument& document, int instances, std::string_view placementPath) {
-        if (instances < 0) return -1;
-        int found = -1;
-        forEachChildList(document, instances, "project", [&](int project) {
-            forEachChildList(document, project, "path", [&](int path) {
-                if (found < 0 && elementText(document, path, 1) == placementPath) found = path;
-            });
-        });
-        return found;
+    // The entry of this placement; none when the symbol has none.
+    static const InstanceEntry* instanceEntry(const SymbolFields& fields, std::string_view placementPath) {
+        for (const InstanceEntry& entry : fields.entries)
+            if (entry.path == placementPath) return &entry;
+        return nullptr;
     }
 
-    void placeSymbol(const Placement& placement, int symbol) {
-        const SexprDocument& document = placement.file->document;
-        const SymbolFields fields = fieldsOf(document, symbol);
+    void placeSymbol(const Placement& placement, const SymbolFields& fields) {
         PlacedUnit unit;
         unit.unit = unitNumber(fields.unit, 1);
         unit.value = fields.value;
@@ -216,9 +242,9 @@ struct Walk {
         unit.file = placement.file;
 
         const std::string symbolPath = placement.pathWithoutRoot + "/" + std::string(fields.uuid);
-        if (const int entry = instanceEntry(document, fields.instances, placement.path); entry >= 0) {
-            unit.reference = childText(document, entry, "reference");
-            unit.unit = unitNumber(childText(document, entry, "unit"), unit.unit);
+        if (const InstanceEntry* entry = instanceEntry(fields, placement.path)) {
+            unit.reference = entry->reference;
+            unit.unit = unitNumber(entry->unit, unit.unit);
         } else if (const auto root = rootInstances.find(symbolPath); root != rootInstances.end()) {
             unit.reference = root->second.reference;
             unit.unit = unitNumber(root->second.unit, unit.unit);
@@ -238,9 +264,8 @@ struct Walk {
         units.push_back(std::move(unit));
     }
 
-    const SheetFile& sheetFile(const Placement& parent, int sheet, const std::string& name) {
-        const SexprDocument& document = parent.file->document;
-        std::string written(property(document, sheet, {"Sheetfile", "Sheet file"}).value_or(""));
+    const SheetFile& sheetFile(const Placement& parent, const SheetFields& sheet, const std::string& name) {
+        std::string written(sheet.file);
         std::replace(written.begin(), written.end(), '\\', '/');
         const std::string label = "Blatt " + inQuotes(name) + " (" + shownText(written) + ")";
         if (written.empty()) throw designFault(parent.file->path, label + " nennt keine Datei");
@@ -261,25 +286,23 @@ struct Walk {
         return parsed(std::move(loaded));
     }
 
-    void placeSheet(const Placement& parent, int sheet) {
-        const SexprDocument& document = parent.file->document;
-        const std::string uuid(childText(document, sheet, "uuid"));
+    void placeSheet(const Placement& parent, const SheetFields& sheet) {
+        const std::string uuid(sheet.uuid);
         Placement placement;
-        placement.sheetName = &sheetNames.emplace_back(property(document, sheet, {"Sheetname", "Sheet name"}).value_or(""));
+        placement.sheetName = &sheetNames.emplace_back(sheet.name);
         placement.file = &sheetFile(parent, sheet, *placement.sheetName);
         placement.path = parent.path + "/" + uuid;
         placement.pathWithoutRoot = parent.pathWithoutRoot + "/" + uuid;
-        placement.notFitted = parent.notFitted || childText(document, sheet, "dnp") == "yes";
-        placement.excluded = parent.excluded || childText(document, sheet, "in_bom") == "no";
+        placement.notFitted = parent.notFitted || sheet.dnp == "yes";
+        placement.excluded = parent.excluded || sheet.inBom == "no";
         placement.chain = parent.chain;
         placement.chain.push_back(placement.file->path);
         walk(placement);
     }
 
     void walk(const Placement& placement) {
-        const SexprDocument& document = placement.file->document;
-        forEachChildList(document, 0, "symbol", [&](int symbol) { placeSymbol(placement, symbol); });
-        forEachChildList(document, 0, "sheet", [&](int sheet) { placeSheet(placement, sheet); });
+        for (const SymbolFields& symbol : placement.file->symbols) placeSymbol(placement, symbol);
+        for (const SheetFields& sheet : placement.file->sheets) placeSheet(placement, sheet);
     }
 };
 
@@ -299,16 +322,16 @@ DesignPart joinedUnits(const std::vector<PlacedUnit>& units, std::size_t first, 
 bool referenceBefore(std::string_view a, std::string_view b) { return keyBefore(keyOf(a), keyOf(b)); }
 
 DesignParts readSchematic(const fs::path& rootFile, std::string_view rootBytes, const SheetLoader& load) {
-    Walk walk{load, {}, {}, {}, {}, {}};
+    Walk walk{load, {}, {}, {}, {}, {}, {}};
     auto root = std::make_unique<SheetFile>();
     root->path = rootFile.lexically_normal();
     root->bytes = rootBytes;
     const SheetFile& rootSheet = walk.parsed(std::move(root));
-    walk.readRootInstances(rootSheet.document);
+    walk.readRootInstances();
     Placement top;
     top.sheetName = &walk.sheetNames.emplace_back();
     top.file = &rootSheet;
-    top.path = "/" + std::string(childText(rootSheet.document, 0, "uuid"));
+    top.path = "/" + std::string(rootSheet.uuid);
     top.chain = {rootSheet.path};
     walk.walk(top);
 

@@ -31,7 +31,7 @@ char escaped(char c) {
 struct Parser {
     std::string_view bytes;
     SexprFilter keep;
-    SexprDocument document;
+    SexprDocument& document;
     std::vector<int> open;       // the lists not closed yet, outermost first
     std::vector<int> lastChild;  // of each of them, -1 before the first
     std::size_t pos = 0;
@@ -129,7 +129,8 @@ struct Parser {
     void parse() {
         if (bytes.starts_with("\xEF\xBB\xBF")) pos = 3;
         bool closed = false;
-        document.nodes.reserve(bytes.size() / 32 + 16);
+        document.nodes.clear();
+        document.nodes.reserve(bytes.size() / 16 + 16);
         while (pos < bytes.size()) {
             const char c = bytes[pos];
             if (isBlank(c)) {
@@ -170,9 +171,14 @@ const SexprNode& node(const SexprDocument& document, int index) { return documen
 }  // namespace
 
 SexprDocument parseSexpr(std::string_view bytes, SexprFilter keep) {
-    Parser parser{bytes, keep, {}, {}, {}};
+    SexprDocument document;
+    parseSexprInto(document, bytes, keep);
+    return document;
+}
+
+void parseSexprInto(SexprDocument& document, std::string_view bytes, SexprFilter keep) {
+    Parser parser{bytes, keep, document, {}, {}};
     parser.parse();
-    return std::move(parser.document);
 }
 
 std::string_view headOf(const SexprDocument& document, int list) { return elementText(document, list, 0); }

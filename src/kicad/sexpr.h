@@ -35,6 +35,9 @@ struct SexprError {
 };
 using SexprFilter = bool (*)(std::string_view outerHead, std::string_view head);
 SexprDocument parseSexpr(std::string_view bytes, SexprFilter keep = nullptr);
+// The same into document, whose nodes are replaced (their room kept, so that
+// one document serves many files) and whose unescaped strings are kept.
+void parseSexprInto(SexprDocument& document, std::string_view bytes, SexprFilter keep = nullptr);
 
 // The head atom of a list ("symbol" of "(symbol ...)"), "" for none.
 std::string_view headOf(const SexprDocument& document, int list);
