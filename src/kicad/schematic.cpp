@@ -50,10 +50,10 @@ bool keyBefore(const ReferenceKey& a, const ReferenceKey& b) {
 
 // A symbol's entry in the root's (symbol_instances) of KiCad 6.
 struct RootInstance {
-    std::string_view reference;
-    std::string_view unit;
-    std::string_view value;
-    std::string_view footprint;
+    std::string reference;
+    std::string unit;
+    std::string value;
+    std::string footprint;
 };
 
 // One placement of a sheet: its file, its path of sheet UUIDs as KiCad 7 to 9
@@ -126,28 +126,29 @@ std::optional<std::string_view> property(const SexprDocument& document, int list
 
 // A symbol's (path P (reference R) (unit U)) entry of KiCad 7 to 9.
 struct InstanceEntry {
-    std::string_view path;
-    std::string_view reference;
-    std::string_view unit;
+    std::string path;
+    std::string reference;
+    std::string unit;
 };
 
 // What a placed symbol says, taken in one pass over its elements.
 struct SymbolFields {
-    std::string_view unit, dnp, inBom, uuid, reference, value, footprint;
+    std::string unit, dnp, inBom, uuid, reference, value, footprint;
     std::vector<InstanceEntry> entries;  // of every project, in the file's order
 };
 
 // What a (sheet ...) says.
 struct SheetFields {
-    std::string_view uuid, name, file, dnp, inBom;
+    std::string uuid, name, file, dnp, inBom;
 };
 
-// A sheet file as the walk needs it, however often it is placed: its texts
-// lie in its bytes (or in the walk's document, for a string with escapes).
+// A sheet file as the walk needs it, however often it is placed. Its bytes
+// are let go once this is taken from them, so that the next file is read
+// into the same memory.
 struct SheetFile {
     fs::path path;
-    std::string bytes;
-    std::string_view uuid;
+    std::string bytes;  // until it is parsed
+    std::string uuid;
     std::vector<SymbolFields> symbols;
     std::vector<SheetFields> sheets;
 };
@@ -160,7 +161,7 @@ SymbolFields fieldsOf(const SexprDocument& document, int symbol) {
         const std::string_view head = headOf(document, child);
         if (head == "property") {
             const std::string_view name = elementText(document, child, 1);
-            std::string_view* field = name == "Reference" ? &fields.reference
+            std::string* field = name == "Reference" ? &fields.reference
                                       : name == "Value"   ? &fields.value
                                       : name == "Footprint" ? &fields.footprint
                                                             : nullptr;
@@ -168,12 +169,13 @@ SymbolFields fieldsOf(const SexprDocument& document, int symbol) {
         } else if (head == "instances") {
             forEachChildList(document, child, "project", [&](int project) {
                 forEachChildList(document, project, "path", [&](int path) {
-                    fields.entries.push_back({elementText(document, path, 1), childText(document, path, "reference"),
-                                              childText(document, path, "unit")});
+                    fields.entries.push_back({std::string(elementText(document, path, 1)),
+                                              std::string(childText(document, path, "reference")),
+                                              std::string(childText(document, path, "unit"))});
                 });
             });
         } else {
-            std::string_view* field = head == "unit" ? &fields.unit
+            std::string* field = head == "unit" ? &fields.unit
                                       : head == "dnp" ? &fields.dnp
                                       : head == "in_bom" ? &fields.inBom
                                       : head == "uuid" ? &fields.uuid
@@ -185,13 +187,15 @@ SymbolFields fieldsOf(const SexprDocument& document, int symbol) {
 }
 
 SheetFields sheetFieldsOf(const SexprDocument& document, int sheet) {
-    return {childText(document, sheet, "uuid"), property(document, sheet, {"Sheetname", "Sheet name"}).value_or(""),
-            property(document, sheet, {"Sheetfile", "Sheet file"}).value_or(""), childText(document, sheet, "dnp"),
-            childText(document, sheet, "in_bom")};
+    return {std::string(childText(document, sheet, "uuid")),
+            std::string(property(document, sheet, {"Sheetname", "Sheet name"}).value_or("")),
+            std::string(property(document, sheet, {"Sheetfile", "Sheet file"}).value_or("")),
+            std::string(childText(document, sheet, "dnp")), std::string(childText(document, sheet, "in_bom"))};
 }
 
 struct Walk {
     const SheetLoader& load;
+    fs::path rootPath;
     SexprDocument document;  // of the file read last; its room serves every file
     std::map<fs::path, std::unique_ptr<SheetFile>> files;
     std::deque<std::string> sheetNames;  // of every placement, for the units on it
@@ -209,18 +213,23 @@ struct Walk {
         file->uuid = childText(document, 0, "uuid");
         forEachChildList(document, 0, "symbol", [&](int symbol) { file->symbols.push_back(fieldsOf(document, symbol)); });
         forEachChildList(document, 0, "sheet", [&](int sheet) { file->sheets.push_back(sheetFieldsOf(document, sheet)); });
+        if (file->path == rootPath) readRootInstances();
+        std::string().swap(file->bytes);
+        document.unescaped.clear();
         const fs::path key = file->path;
         return *(files[key] = std::move(file));
     }
 
-    // Of the root, which was read last.
+    // Of the root, while its document stands.
     void readRootInstances() {
         const int instances = childList(document, 0, "symbol_instances");
         if (instances < 0) return;
         forEachChildList(document, instances, "path", [&](int path) {
             rootInstances.emplace(std::string(elementText(document, path, 1)),
-                                  RootInstance{childText(document, path, "reference"), childText(document, path, "unit"),
-                                               childText(document, path, "value"), childText(document, path, "footprint")});
+                                  RootInstance{std::string(childText(document, path, "reference")),
+                                               std::string(childText(document, path, "unit")),
+                                               std::string(childText(document, path, "value")),
+                                               std::string(childText(document, path, "footprint"))});
         });
     }
 
@@ -322,12 +331,11 @@ DesignPart joinedUnits(const std::vector<PlacedUnit>& units, std::size_t first, 
 bool referenceBefore(std::string_view a, std::string_view b) { return keyBefore(keyOf(a), keyOf(b)); }
 
 DesignParts readSchematic(const fs::path& rootFile, std::string_view rootBytes, const SheetLoader& load) {
-    Walk walk{load, {}, {}, {}, {}, {}, {}};
+    Walk walk{load, rootFile.lexically_normal(), {}, {}, {}, {}, {}, {}};
     auto root = std::make_unique<SheetFile>();
     root->path = rootFile.lexically_normal();
     root->bytes = rootBytes;
     const SheetFile& rootSheet = walk.parsed(std::move(root));
-    walk.readRootInstances();
     Placement top;
     top.sheetName = &walk.sheetNames.emplace_back();
     top.file = &rootSheet;
