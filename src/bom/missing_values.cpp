@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/codepage.h"
 #include "console/text_ops.h"
+#include "platform/codepage.h"
 #include "platform/file_io.h"
 
 namespace {

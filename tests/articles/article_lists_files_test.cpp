@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "articles/article_lists.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "platform/failures.h"
 #include "support/article_store.h"
 #include "support/program_fixture.h"
