@@ -58,22 +58,17 @@ namespace {
 constexpr std::size_t writtenPiece = 256 * 1024;
 
 void writeConverted(ConvertingList& list) {
-    if (!list.ended) list.file.write(list.windowsText.text);
+    list.file.write(list.windowsText.text);
     list.windowsText.text.clear();
 }
 
 // ansiText reads its text line by line, and a piece that ends with CR LF ends
 // its last line there (the CR's look past code 0 stops at the LF), so the
-// pieces converted one by one give what the whole text converted gives, up
-// to the first Ctrl-Z: that ends the text, and nothing after it is written.
+// pieces converted one by one give what the whole text converted gives.
 void convertDosText(ConvertingList& list) {
     std::string& dos = list.dosText.text;
     if (dos.empty()) return;
     list.windowsText.text += ansiText(dos);
-    if (dos.find('\x1A') != std::string::npos) {
-        writeConverted(list);
-        list.ended = true;
-    }
     dos.clear();
 }
 

@@ -59,7 +59,6 @@ struct ConvertingList {
     TextBuffer dosText;      // DOS text not converted yet
     TextBuffer windowsText;  // converted text not written yet
     ReplacementFile file;
-    bool ended = false;      // a Ctrl-Z ended the text: nothing after it belongs to the list
 };
 
 // Converts what dosText holds, when it ends at a line end, into windowsText,

@@ -22,8 +22,8 @@ constexpr AnsiTable ansiTable = [] {
 
 // The end of the run of bytes from start on that the conversion copies
 // unchanged: printable ASCII other than '@' (bytes above 127 may change;
-// CR, code 0 and Ctrl-Z are line ends or no characters; the other control
-// bytes stay as they are but are left to the byte-by-byte rule too). Eight
+// CR and code 0 are line ends or no characters; the other control bytes
+// stay as they are but are left to the byte-by-byte rule too). Eight
 // bytes at a time: subtracting a constant from every byte borrows out of
 // exactly the bytes below it, and then leaves their top bit set where their
 // own top bit was clear; the '@' test is that for 1 on the bytes with '@'
@@ -69,11 +69,12 @@ static_assert([] {
 
 std::string ansiText(std::string_view dosText) {
     // One pass over the bytes, giving what reading the text line by line
-    // through a FieldReader and ending each line anew gives: the text ends at
-    // a Ctrl-Z, code 0 is dropped, a CR and an LF directly after it (code 0
-    // between them dropped) end a line, a lone LF stays in its line, and a
-    // last line without its end gets CR LF.
-    const std::string_view text = dosText.substr(0, dosText.find('\x1A'));
+    // and ending each line anew gives: code 0 is dropped, a CR and an LF
+    // directly after it (code 0 between them dropped) end a line, a lone LF
+    // stays in its line, and a last line without its end gets CR LF. The
+    // text is the program's own list, so it is converted whole: a Ctrl-Z
+    // that a record's text brought into it is a byte like any other.
+    const std::string_view text = dosText;
     std::string converted;
     converted.reserve(text.size() + 2);  // a lone CR, which grows by its LF, is rare
     std::size_t lineStart = 0;

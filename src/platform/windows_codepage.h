@@ -1,9 +1,8 @@
 #pragma once
 // Windows-1252 and the DOS code page, byte for byte: values and packages of
 // a part list come in as Windows-1252 and are stored in the DOS code page,
-// and the finished lists go out as Windows-1252. Each table is written as
-// the bytes it changes; every other byte stays itself. The tables are filled
-// at compile time, so converting a byte is one look-up.
+// and the finished lists go out as Windows-1252. The tables are filled at
+// compile time, so converting a byte is one look-up.
 
 #include <array>
 #include <cstddef>
@@ -11,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "platform/codepage.h"
 
 using ByteMapping = std::array<unsigned char, 256>;
 
@@ -21,7 +22,38 @@ constexpr ByteMapping byteMapping(std::initializer_list<std::pair<unsigned char,
     return mapping;
 }
 
-inline constexpr ByteMapping windowsToDos = byteMapping({
+namespace cp1252 {
+
+// Unicode code point of the Windows-1252 bytes 0x80 to 0x9F; 0 for the five
+// it leaves undefined. From 0xA0 on the byte is the code point (Latin-1).
+inline constexpr std::array<char32_t, 32> fromCodes80 = {
+    U'\u20AC', 0,         U'\u201A', U'\u0192', U'\u201E', U'\u2026', U'\u2020', U'\u2021',
+    U'\u02C6', U'\u2030', U'\u0160', U'\u2039', U'\u0152', 0,         U'\u017D', 0,
+    0,         U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2022', U'\u2013', U'\u2014',
+    U'\u02DC', U'\u2122', U'\u0161', U'\u203A', U'\u0153', 0,         U'\u017E', U'\u0178',
+};
+
+constexpr char32_t toUnicode(std::size_t byte) { return byte >= 0x80 && byte < 0xA0 ? fromCodes80[byte - 0x80] : byte; }
+
+}  // namespace cp1252
+
+namespace code_page_detail {
+
+// The byte from 0x80 on that has the character in the code page, 0 for none:
+// below 0x80 both code pages are ASCII, and the glyphs CP437 shows for its
+// control bytes are no characters of a text.
+template <typename CodePoint>
+constexpr unsigned char upperByteOf(char32_t codePoint, CodePoint codePointOf) {
+    for (std::size_t byte = 0x80; byte < 0x100; ++byte)
+        if (codePointOf(byte) == codePoint) return static_cast<unsigned char>(byte);
+    return 0;
+}
+
+constexpr char32_t dosCodePoint(std::size_t byte) { return cp437::toUnicode[byte]; }
+
+// The conversions the part-list reader and the finishing step have always
+// made. They come first and stay as they are: ° is 0xA7 in stored files.
+inline constexpr ByteMapping ownWindowsToDos = byteMapping({
     {0xB5, 0xE6},  // µ
     {0xE4, 0x84},  // ä
     {0xF6, 0x94},  // ö
@@ -32,8 +64,8 @@ inline constexpr ByteMapping windowsToDos = byteMapping({
     {0xDC, 0x9A},  // Ü
 });
 
-// The reverse of windowsToDos, and ß, which a part list brings in unchanged.
-inline constexpr ByteMapping dosToWindows = byteMapping({
+// The reverse of ownWindowsToDos, and ß.
+inline constexpr ByteMapping ownDosToWindows = byteMapping({
     {0xE6, 0xB5},  // µ
     {0x84, 0xE4},  // ä
     {0x94, 0xF6},  // ö
@@ -44,6 +76,37 @@ inline constexpr ByteMapping dosToWindows = byteMapping({
     {0x9A, 0xDC},  // Ü
     {0xE1, 0xDF},  // ß
 });
+
+}  // namespace code_page_detail
+
+// A list on its way out: each DOS byte to the Windows byte of the same
+// character. Ω, which Windows-1252 lacks, is written as R, the way resistor
+// values are written (330R, 4R7); every other byte without a counterpart
+// stays as it is.
+inline constexpr ByteMapping dosToWindows = [] {
+    using namespace code_page_detail;
+    ByteMapping mapping = ownDosToWindows;
+    for (std::size_t byte = 0x80; byte < 0x100; ++byte) {
+        if (ownDosToWindows[byte] != byte) continue;
+        if (const unsigned char windows = upperByteOf(dosCodePoint(byte), cp1252::toUnicode)) mapping[byte] = windows;
+    }
+    mapping[0xEA] = 'R';  // Ω
+    return mapping;
+}();
+
+// A part list on its way in: each Windows byte to the DOS byte of the same
+// character, where that byte goes out again as the same Windows byte. So º
+// (0xBA) stays as it is: its DOS byte 0xA7 stands for ° in stored files.
+inline constexpr ByteMapping windowsToDos = [] {
+    using namespace code_page_detail;
+    ByteMapping mapping = ownWindowsToDos;
+    for (std::size_t byte = 0x80; byte < 0x100; ++byte) {
+        if (ownWindowsToDos[byte] != byte) continue;
+        const unsigned char dos = upperByteOf(cp1252::toUnicode(byte), dosCodePoint);
+        if (dos != 0 && dosToWindows[dos] == byte) mapping[byte] = dos;
+    }
+    return mapping;
+}();
 
 inline char mappedByte(const ByteMapping& mapping, char byte) {
     return static_cast<char>(mapping[static_cast<unsigned char>(byte)]);
@@ -56,15 +119,15 @@ inline char ansiToOem(char windowsByte) { return mappedByte(windowsToDos, window
 // not name (the form feed included) stays as it is.
 inline char oemToAnsi(char dosByte) { return mappedByte(dosToWindows, dosByte); }
 
-// A DOS text in the Windows character set, read line by line as a text file
-// is read (up to a Ctrl-Z, without code 0): each line ending in CR LF,
-// without '@'.
+// A list of the program in the Windows character set, read line by line as
+// a text file is read but whole, a Ctrl-Z included, and without code 0: each
+// line ending in CR LF, without '@'.
 std::string ansiText(std::string_view dosText);
 
 // How a DOS text converts to the Windows character set wherever it stands
 // in a list. Same: it is its own Windows form. ByteForByte: each byte
 // converts by itself, to a byte of the same kind (see assignWindowsBytes).
-// Lines: it holds a byte below 32 (a line end, code 0, Ctrl-Z) or an '@',
+// Lines: it holds a byte below 32 (line ends and code 0 among them) or an '@',
 // which only ansiText over whole lines converts. A text that converts byte
 // for byte also moves a file's column by one per byte in both forms.
 enum class Conversion { Same, ByteForByte, Lines };

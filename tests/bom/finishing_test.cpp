@@ -24,13 +24,13 @@ TEST(FinishLists, TheListsTakeTheirPlacesTogetherAndAnsiTxtHoldsTheLast) {
     for (const char* name : {"eagle/netz_1.txt", "eagle/NETZ_2.TXT", "eagle/NETZ_3.TXT"})
         lists.emplace_back(dir.file(name));
     lists[0].text = "Geh\x84use";
-    lists[1].text = "\xE1";
+    lists[1].text = "\xE1\x1A\r\nSumme";  // a Ctrl-Z from an article text ends nothing
     lists[2].text = "3";
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("eagle")), fs::directory_iterator{}), 1)
         << "nothing is written before the lists are finished";
     finishLists(program, lists);
     EXPECT_EQ(dir.read("eagle/netz_1.txt"), "Geh\xE4use\r\n");
-    EXPECT_EQ(dir.read("eagle/NETZ_2.TXT"), "\xDF\r\n");
+    EXPECT_EQ(dir.read("eagle/NETZ_2.TXT"), "\xDF\x1A\r\nSumme\r\n");
     EXPECT_EQ(dir.read("eagle/NETZ_3.TXT"), "3\r\n");
     EXPECT_EQ(dir.read("Ansi.TXT"), "3\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("eagle")), fs::directory_iterator{}), 3);
