@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,21 +36,17 @@ inline constexpr std::array<char32_t, 32> fromCodes80 = {
 
 constexpr char32_t toUnicode(std::size_t byte) { return byte >= 0x80 && byte < 0xA0 ? fromCodes80[byte - 0x80] : byte; }
 
+// The byte from 0x80 on that shows a code point from U+0080 on; none for
+// characters Windows-1252 lacks.
+constexpr std::optional<unsigned char> fromUnicode(char32_t codePoint) {
+    for (std::size_t byte = 0x80; byte < 0x100; ++byte)
+        if (toUnicode(byte) == codePoint) return static_cast<unsigned char>(byte);
+    return std::nullopt;
+}
+
 }  // namespace cp1252
 
 namespace code_page_detail {
-
-// The byte from 0x80 on that has the character in the code page, 0 for none:
-// below 0x80 both code pages are ASCII, and the glyphs CP437 shows for its
-// control bytes are no characters of a text.
-template <typename CodePoint>
-constexpr unsigned char upperByteOf(char32_t codePoint, CodePoint codePointOf) {
-    for (std::size_t byte = 0x80; byte < 0x100; ++byte)
-        if (codePointOf(byte) == codePoint) return static_cast<unsigned char>(byte);
-    return 0;
-}
-
-constexpr char32_t dosCodePoint(std::size_t byte) { return cp437::toUnicode[byte]; }
 
 // The conversions the part-list reader and the finishing step have always
 // made. They come first and stay as they are: ° is 0xA7 in stored files.
@@ -88,7 +85,7 @@ inline constexpr ByteMapping dosToWindows = [] {
     ByteMapping mapping = ownDosToWindows;
     for (std::size_t byte = 0x80; byte < 0x100; ++byte) {
         if (ownDosToWindows[byte] != byte) continue;
-        if (const unsigned char windows = upperByteOf(dosCodePoint(byte), cp1252::toUnicode)) mapping[byte] = windows;
+        if (const auto windows = cp1252::fromUnicode(cp437::toUnicode[byte])) mapping[byte] = *windows;
     }
     mapping[0xEA] = 'R';  // Ω
     return mapping;
@@ -101,9 +98,10 @@ inline constexpr ByteMapping windowsToDos = [] {
     using namespace code_page_detail;
     ByteMapping mapping = ownWindowsToDos;
     for (std::size_t byte = 0x80; byte < 0x100; ++byte) {
-        if (ownWindowsToDos[byte] != byte) continue;
-        const unsigned char dos = upperByteOf(cp1252::toUnicode(byte), dosCodePoint);
-        if (dos != 0 && dosToWindows[dos] == byte) mapping[byte] = dos;
+        const char32_t codePoint = cp1252::toUnicode(byte);
+        if (ownWindowsToDos[byte] != byte || codePoint == 0) continue;
+        const std::optional<char> dos = cp437::fromUnicode(codePoint);
+        if (dos && dosToWindows[static_cast<unsigned char>(*dos)] == byte) mapping[byte] = static_cast<unsigned char>(*dos);
     }
     return mapping;
 }();
@@ -115,8 +113,8 @@ inline char mappedByte(const ByteMapping& mapping, char byte) {
 // One byte of a part list in the DOS code page.
 inline char ansiToOem(char windowsByte) { return mappedByte(windowsToDos, windowsByte); }
 
-// One byte of a list in the Windows character set; every byte the table does
-// not name (the form feed included) stays as it is.
+// One byte of a list in the Windows character set; a control byte (the form
+// feed included) stays as it is.
 inline char oemToAnsi(char dosByte) { return mappedByte(dosToWindows, dosByte); }
 
 // A list of the program in the Windows character set, read line by line as
