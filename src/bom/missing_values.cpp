@@ -17,7 +17,7 @@ std::string tableName(std::string_view name) { return trimBlanks(leftText(trimBl
 }  // namespace
 
 MissingValues readMissingValues(const std::filesystem::path& file, const std::string& shownName) {
-    return parseMissingValues(readWholeFile(file), shownName);
+    return parseMissingValues(readWholeFile(file, typedInputLimit), shownName);
 }
 
 MissingValues parseMissingValues(std::string_view text, const std::string& fileName) {
