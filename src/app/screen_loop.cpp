@@ -58,6 +58,11 @@ void runScreens(Program& program) {
         } catch (const FileFailure& failure) {
             showFailure(program, failure);
             next = Screen::MainMenu;
+        } catch (const ProgramEnd&) {
+            // What the screen listed up to the damaged record stays in view a
+            // moment before the terminal is given back.
+            program.console.pause(1);
+            throw;
         }
     }
 }
