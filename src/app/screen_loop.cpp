@@ -100,8 +100,12 @@ void runScreens(Program& program) {
             next = Screen::MainMenu;
         } catch (const ProgramEnd&) {
             // What the screen listed up to the damaged record stays in view a
-            // moment before the terminal is given back.
-            program.console.pause(1);
+            // moment before the terminal is given back. A terminal that has
+            // closed ends the wait at once; the first reason is the one told.
+            try {
+                program.console.pause(1);
+            } catch (const ProgramEnd&) {
+            }
             throw;
         }
     }
