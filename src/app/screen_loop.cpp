@@ -37,10 +37,6 @@ Screen run(Program& program, Screen screen) {
     return Screen::MainMenu;
 }
 
-}  // namespace
-
-namespace {
-
 constexpr std::string_view firstFailureLine = " Es kann laut Pfadangabe, in Programm Einstellungen, keine mögliche"_dos;
 
 // The failure lines and the key wait take three rows from the cursor (one
