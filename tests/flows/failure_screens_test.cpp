@@ -145,7 +145,7 @@ TEST(FailureScreens, TheLinesStandAboveTheStatusBarAndTheBarNamesTheFileAndTheRe
          {1, "  Artikel  Zu/Ab-Gang", 22, "StJourn.txt", ""}},
         {{"entry form, an append on a full disk",
           [](const fs::path& work) { write(work / "StArti32.txt", fileOf(someArticles(2048))); },  // 129 pages
-          {"a\r\r", keys::f1}, {}, "j"},
+          {"a\r\r" "\r\r" "10k", keys::f1}, {}, "j"},  // a new article, its first value typed, saved
          {1, std::string("          Artikel aufnehmen / ändern"_dos), 22, "StArti32.txt", ""}},
         {{"search, the article file turned into a FIFO", articles, {"a"},
           [](const fs::path& work) {
