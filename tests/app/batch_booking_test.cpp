@@ -35,7 +35,7 @@ struct BatchBookingTest : BatchTest {
 };
 
 TEST_F(BatchBookingTest, BooksFactorThreeAndJournalsIt) {
-    dir.write("werte.txt", "R5=4k7\n");
+    dir.write("werte.txt", "R5=4k7\nR9=1k\n");  // R9 is no part of NETZ
     ASSERT_EQ(run({"abbuchen", "NETZ", "--faktor", "3", "--werte", "werte.txt"}), 0) << err;
 
     std::vector<ArticleRecord> expected = records;
@@ -56,6 +56,7 @@ TEST_F(BatchBookingTest, BooksFactorThreeAndJournalsIt) {
               "       4  4001                 7        3        4  R5\n"
               "3 Artikel abgebucht, jede Buchung im Journal StJourn.txt\n");
     EXPECT_EQ(err,
+              "stueckliste: werte.txt: Bauteil R9 steht nicht in der Stückliste\n"
               "stueckliste: kein Artikel für X1 (Wert \"AK500\", Gehäuse \"AK500/2\"), nicht abgebucht\n"
               "stueckliste: Bestand von Artikel 2001 (Satz 2) unter null: -1\n");
 }
@@ -73,6 +74,27 @@ TEST_F(BatchBookingTest, ProbeWritesNothing) {
               "2 Artikel würden abgebucht; nichts geschrieben.\n");
     EXPECT_THAT(err, HasSubstr("stueckliste: Bauteil R5 ohne Value, der Wert bleibt leer\n"));
     EXPECT_THAT(err, HasSubstr("stueckliste: kein Artikel für R5 (Wert \"\", Gehäuse \"0207/10\"), nicht abgebucht\n"));
+}
+
+// A stock booked down to exactly 0 is no warning; a run that books nothing
+// says so once.
+TEST_F(BatchBookingTest, DownToZeroAndNothingAtAll) {
+    partList("ZWEI", {boardLine("C1", "100n", "C050"), boardLine("C2", "100n", "C050")});
+    ASSERT_EQ(run({"abbuchen", "ZWEI"}), 0) << err;
+    EXPECT_EQ(out,
+              "abbuchen ZWEI x1\n"
+              "    Satz  Art.Nr.        Bestand       ab      neu  Bauteile\n"
+              "       2  2001                 2        2        0  C1 C2\n"
+              "1 Artikel abgebucht, jede Buchung im Journal StJourn.txt\n");
+    EXPECT_EQ(err, "");
+
+    SetUp();
+    partList("FREMD", {boardLine("X1", "AK500", "AK500/2")});
+    const std::string before = dir.read("StArti32.txt");
+    ASSERT_EQ(run({"abbuchen", "FREMD"}), 0) << err;
+    EXPECT_THAT(out, ::testing::EndsWith("\nNichts abgebucht.\n"));
+    EXPECT_THAT(out, ::testing::Not(HasSubstr("0 Artikel")));
+    EXPECT_EQ(dir.read("StArti32.txt"), before);
 }
 
 // Nothing is written unless the part list and the article file are read whole.

@@ -2,15 +2,15 @@
 # with status 2, drawing nothing; -C DIR starts it in another directory.
 source "$(dirname "$0")/lib.sh" "$@"
 
-# The typed command line holds "status=" too: only the echo's own line,
-# which starts with it, shows that the program has ended.
-shows_status() { screen | grep -q '^status=[0-9]'; }
-
 start_shell
+run=0
 for term in "TERM=dumb" "-u TERM"; do
-    type_line "clear; env $term '$binary' 2>err; echo status=\$?"
-    wait_until "the exit status" shows_status
-    shows "status=2" || fail "$term: not ended with status 2"
+    # Each run's own mark, which the typed line cannot show (the quotes
+    # part it) and the run before left on the screen does not hold.
+    run=$((run + 1))
+    type_line "clear; env $term '$binary' 2>err; echo run$run stat''us=\$?"
+    wait_for "run$run status="
+    shows "run$run status=2" || fail "$term: not ended with status 2"
     grep -q "kann den Cursor nicht setzen" "$work/err" || fail "$term: stderr holds $(cat "$work/err")"
     [ "$(pane_format '#{alternate_on}')" = 0 ] || fail "$term: the alternate screen is on"
     echo "ok: $term"
