@@ -9,8 +9,8 @@
 #include "bom/design_reading.h"
 #include "bom/part_list.h"
 #include "bom/source_choice.h"
-#include "console/codepage.h"
 #include "console/text_ops.h"
+#include "platform/codepage.h"
 #include "platform/dos_names.h"
 #include "platform/failure_cause.h"
 #include "platform/failures.h"
@@ -39,6 +39,20 @@ SourceChoice commandSource(Program& program, const BatchCommand& command) {
     const std::filesystem::path here = program.workDir / dosNameOnDisk(command.partList);
     if (std::filesystem::is_regular_file(here, error)) return fileAt(program, here);
     return choice;
+}
+
+// A name of the values file that is no part of the list: mistyped, or the
+// file of another board. Said, so that the part it was meant for is looked at.
+void warnOfUnknownNames(BatchProgram& batch, const MissingValues& values, const std::string& shownFile) {
+    const PartTable& parts = batch.program.parts;
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(parts.count));
+    for (int n = 1; n <= parts.count; ++n) names.push_back(parts.part(n).name);
+    for (const std::string& name : namesNotAmong(values, names)) {
+        batch.err << "stueckliste: " << shownFile << ": ";
+        say(batch.err, "Bauteil " + name + std::string(" steht nicht in der Stückliste"_dos));
+        batch.err << '\n';
+    }
 }
 
 }  // namespace
@@ -82,9 +96,10 @@ bool readBatchPartList(BatchProgram& batch, const BatchCommand& command) {
     };
     const SourceChoice source = commandSource(program, command);
     std::vector<std::string> warnings;
-    const bool more = readSourceFile(program, source, {valueOf, false}, warnings);
+    const bool cut = readSourceFile(program, source, {valueOf, false}, warnings);
     for (const std::string& warning : warnings) warn(batch.err, warning);
-    return more;
+    if (command.valuesFile) warnOfUnknownNames(batch, values, shownPath(program, program.workDir / *command.valuesFile));
+    return cut;
 }
 
 int runBatchCommand(const BatchCommand& command, const std::filesystem::path& workDir, const Clock& clock,

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "console/field_reader.h"
 #include "console/text_ops.h"
 #include "kicad/bom_csv.h"
@@ -21,6 +21,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t packageWidth = 14;
+
+// KiCad writes its files itself, and a flat schematic of a large board is
+// several megabytes; far larger than any of them is refused all the same.
+constexpr std::size_t designFileLimit = std::size_t{32} << 20;
 
 std::string_view withoutByteOrderMark(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
@@ -67,9 +71,10 @@ DesignKind designKindOf(std::string_view bytes, const fs::path& file) {
 }
 
 DesignParts readDesignParts(const fs::path& path) {
-    const std::string bytes = readWholeFile(path);
+    const std::string bytes = readWholeFile(path, designFileLimit);
     switch (designKindOf(bytes, path)) {
-        case DesignKind::Schematic: return readSchematic(path, bytes, [](const fs::path& sheet) { return readWholeFile(sheet); });
+        case DesignKind::Schematic:
+            return readSchematic(path, bytes, [](const fs::path& sheet) { return readWholeFile(sheet, designFileLimit); });
         case DesignKind::Netlist: return readNetlist(path, bytes);
         case DesignKind::BomCsv: break;
     }
@@ -81,7 +86,7 @@ bool readSourceFile(Program& program, const SourceChoice& choice, const PartRead
     program.parts.sourceFile = choice.path;
     if (isEagleExport(choice.path.filename().string())) {
         // EAGLE on Linux and macOS writes LF line ends; CR LF stays one line end.
-        FieldReader reader(choice.path, LineEnds::CrLfOrLf);
+        FieldReader reader(choice.path, LineEnds::CrLfOrLf, typedInputLimit);
         program.parts.sourceName = choice.stem;
         return readExport(program, reader, reading);
     }

@@ -11,10 +11,10 @@
 #include "bom/shortfall_list.h"
 #include "bom/source_choice.h"
 #include "platform/dos_names.h"
-#include "console/codepage.h"
 #include "console/frame.h"
 #include "console/prompt.h"
 #include "console/text_ops.h"
+#include "platform/codepage.h"
 
 namespace {
 

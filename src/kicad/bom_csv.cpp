@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "kicad/design_text.h"
 #include "platform/failures.h"
 

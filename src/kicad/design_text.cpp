@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 
 namespace {
 

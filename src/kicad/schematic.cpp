@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "kicad/design_text.h"
 #include "kicad/sexpr.h"
 #include "platform/failures.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 
 namespace {
 

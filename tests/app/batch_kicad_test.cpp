@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "app/batch_fixture.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "kicad/kicad_files.h"
 
 namespace fs = std::filesystem;

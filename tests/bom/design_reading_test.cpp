@@ -5,7 +5,7 @@
 
 #include <gmock/gmock.h>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "kicad/design_text.h"
 #include "platform/failures.h"
 #include "support/program_fixture.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "bom/source_choice.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "support/eagle_export.h"
 #include "support/program_fixture.h"
 

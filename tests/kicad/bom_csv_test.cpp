@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "kicad/kicad_files.h"
 #include "kicad/schematic.h"
 #include "platform/failures.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "kicad/kicad_files.h"
 #include "platform/failures.h"
 #include "platform/file_io.h"

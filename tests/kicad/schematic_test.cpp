@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "kicad/kicad_files.h"
 #include "platform/failures.h"
 #include "platform/file_io.h"
