@@ -47,7 +47,7 @@ grep -q ',"abbuchen lauflich x3"'$'\r''$' demo/StJourn.txt || fail "the journal 
 [ "$settings" = "$(cat demo/StPL32.txt)" ] || fail "a batch command wrote the settings"
 
 # A KiCad schematic given by a path outside the working directory: its lists
-# go beside it, the issue's own example.
+# go beside it, as a KiCad project's Makefile would call it.
 mkdir -p board
 printf '(kicad_sch (uuid "r")\n  (symbol (lib_id "Device:R") (unit 1) (in_bom yes) (dnp no) (uuid "s")\n    (property "Reference" "R1") (property "Value" "10k") (property "Footprint" "R:R_0603")\n    (instances (project "board" (path "/r" (reference "R1") (unit 1))))))\n' >board/board.kicad_sch
 run 0 -C demo liste ../board/board.kicad_sch --faktor 10
