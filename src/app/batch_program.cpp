@@ -32,7 +32,7 @@ SourceChoice fileAt(Program& program, const std::filesystem::path& path) {
 // a design (relative to the working directory). A name the source directory
 // does not have may name a file of the working directory.
 SourceChoice commandSource(Program& program, const BatchCommand& command) {
-    if (command.partListPath) return fileAt(program, program.workDir / *command.partListPath);
+    if (command.partListPath) return fileAt(program, (program.workDir / *command.partListPath).lexically_normal());
     SourceChoice choice = *chooseSource(program, command.partList);
     std::error_code error;
     if (std::filesystem::is_regular_file(choice.path, error)) return choice;

@@ -55,6 +55,7 @@ for n in 1 2 3 4; do
     [ -s board/board_$n.TXT ] || fail "liste wrote no board_$n.TXT beside the schematic"
 done
 grep -q "Exported from board.kicad_sch at " board/board_1.TXT || fail "the lists do not name the schematic"
+grep -q "^Fehlteilliste: $work/board/board_4.TXT$" out || fail "the lists outside the working directory are not named by their path"
 printf '(kicad_sch (uuid "r")\n  (symbol (lib_id "Device:R")\n' >board/broken.kicad_sch
 run 1 -C demo liste ../board/broken.kicad_sch
 grep -q "broken.kicad_sch: Zeile 3: Klammer aus Zeile 2 nicht geschlossen$" err || fail "the broken schematic is not named"
