@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/codepage.h"
 
 namespace {
@@ -26,6 +30,23 @@ char escaped(char c) {
         case 'r': return '\r';
         default: return c;  // \" \\ and anything else: the character itself
     }
+}
+
+// The position of the next '(', ')' or '"' from at on; size when there is none.
+std::size_t nextStructural(const char* data, std::size_t at, std::size_t size) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: most of what is passed over is blanks,
+    // numbers and names between the parentheses.
+    const __m128i open = _mm_set1_epi8('('), close = _mm_set1_epi8(')'), quote = _mm_set1_epi8('"');
+    for (; at + 16 <= size; at += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, open), _mm_cmpeq_epi8(chunk, close)),
+                                          _mm_cmpeq_epi8(chunk, quote));
+        if (const int mask = _mm_movemask_epi8(hits); mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    while (at < size && !structuralBytes[static_cast<unsigned char>(data[at])]) ++at;
+    return at;
 }
 
 struct Parser {
@@ -90,12 +111,16 @@ struct Parser {
         std::size_t end = start;
         while (end < bytes.size() && !endsAtom(bytes[end])) ++end;
         pos = end;
-        const std::string_view text = bytes.substr(start, end - start);
-        add({text, -1, -1, SexprNode::Kind::Atom});
-        // The head of a list that is not wanted: the rest of the list is passed over.
-        if (keep && open.size() > 1 && lastChild.back() == document.nodes[static_cast<std::size_t>(open.back())].firstChild &&
-            !keep(headOf(document, open[open.size() - 2]), text))
-            passOver();
+        add({bytes.substr(start, end - start), -1, -1, SexprNode::Kind::Atom});
+    }
+
+    // Whether the list opening at pos is one keep does not want; its head is
+    // read ahead, so that nothing of it becomes a node.
+    bool unwanted() const {
+        if (!keep || open.empty()) return false;
+        std::size_t end = pos + 1;
+        while (end < bytes.size() && !endsAtom(bytes[end])) ++end;
+        return !keep(headOf(document, open.back()), bytes.substr(pos + 1, end - pos - 1));
     }
 
     // Up to the ')' that closes the open list, which is left for parse().
@@ -107,21 +132,21 @@ struct Parser {
         std::size_t at = pos;
         int depth = 0;
         while (at < size) {
+            at = nextStructural(data, at, size);
+            if (at >= size) break;
             const char c = data[at];
-            if (!structuralBytes[static_cast<unsigned char>(c)]) {
-                ++at;
-            } else if (c == '"') {
+            if (c == '"') {
                 pos = at;
                 string(false);
                 at = pos;
-            } else if (c == '(') {
+                continue;
+            }
+            if (c == '(') {
                 ++depth;
-                ++at;
             } else if (depth-- == 0) {
                 break;
-            } else {
-                ++at;
             }
+            ++at;
         }
         pos = at;
     }
@@ -140,7 +165,12 @@ struct Parser {
                 continue;
             }
             if (closed) throw error("Text nach der letzten Klammer", pos);
-            if (c == '(') {
+            if (c == '(' && unwanted()) {
+                const std::size_t from = pos++;
+                passOver();
+                if (pos >= bytes.size()) throw error("Klammer aus Zeile " + std::to_string(lineAt(from)) + " nicht geschlossen", pos);
+                ++pos;  // its ')'
+            } else if (c == '(') {
                 open.push_back(add({bytes.substr(pos, 1), -1, -1, SexprNode::Kind::List}));
                 lastChild.push_back(-1);
                 ++pos;

@@ -26,9 +26,9 @@ struct SexprDocument {
 // The bytes as one outermost list (blanks around it allowed). A list that
 // does not close, a ')' too many, a string without its closing quote or
 // anything after the list is a SexprError naming the line. A list for whose
-// head and the head of the list around it keep says no keeps only its head:
-// what it holds is passed over (its parentheses and strings still checked),
-// which is most of a KiCad file.
+// head and the head of the list around it keep says no is left out: it is
+// passed over (its parentheses and strings still checked), which is most of
+// a KiCad file.
 struct SexprError {
     std::string reason;  // CP437
     int line;
