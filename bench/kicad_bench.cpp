@@ -31,7 +31,7 @@ namespace {
 constexpr int partCount = 1900;
 constexpr int sheetCount = 10;
 constexpr int articleCount = 10000;
-constexpr int repetitions = 7;
+constexpr int repetitions = 25;  // the best of many: a shared machine is seldom quiet for long
 
 struct Part {
     std::string reference;
