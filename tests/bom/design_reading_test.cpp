@@ -25,6 +25,7 @@ TEST(DesignTextTest, FollowsTheCharacterRules) {
         {"330\u2126", "330\xEA", 0},             // Ohm sign as Omega
         {"330\u03A9", "330\xEA", 0},
         {"\u200B 1k\u2060\uFEFF \u200F", "1k", 0},  // invisible, then blanks
+        {"\u200A1k\u2010", "?1k?", 2},             // just outside the invisible range: replaced
         {"gro\u00DF \u00B1", "gro\xE1 \xF1", 0},
         {"5\u20AC \u2013", "5? ?", 2},           // CP437 lacks the euro and the en dash
         {"a\xFF" "b", "a?b", 1},                 // no UTF-8
