@@ -1,21 +1,26 @@
 // The article print files ("D" in the article menu) over article files of
-// 10,000 and 100,000 records: the whole run from the answer J to the return
-// to the article menu, through the screen code (a Program over a
-// ScriptTerminal), against an I/O floor measured in the same process (the
-// article file read once, every file the run leaves behind written once at
-// its size) and its peak memory beside the article file's size. Each size
-// runs in a child process of its own, so the peak of one size does not
-// carry over into the next.
+// 10,000, 100,000 and 1,000,000 records.
 //
-// The columns right of "|" split the run: the article file read and made
-// into the intermediate lines, the in-memory sort (the order of the lines),
-// and the three lists read back from the lines in that order, written,
-// converted and put in place, each timed on its own; the rest (writing the
-// intermediate file, its copy and the sorted file, Ansi.TXT, the screen) as
-// the difference. Each figure is the
-// best of its repetitions, so the split is approximate.
+// First, as whole processes: the real program started on an 80x25
+// pseudo-terminal with the keys A (the article menu), D, J, Enter at
+// "sortiert !", E, E typed ahead, against a floor process that reads the
+// article file as often as that session must (the stock value of the article
+// menu twice, the print files twice) and writes the bytes of the seven files
+// the run leaves (ARTIKEL3.DAT, its time-named copy, Artikel3.sor, the three
+// lists, Ansi.TXT). Runs and floors alternate in pairs; the ratio is the
+// median of the pairs' ratios. "peak MB" is the program's peak resident
+// size, "faults" its minor page faults beside the floor's.
 //
-// Usage: article_lists_bench [record count ...]   (default: 10000 100000)
+// With --split, then in-process figures: the whole run from the answer J to
+// the return to the article menu, through the screen code (a Program over a
+// ScriptTerminal), against an I/O floor measured in the same process, and
+// the run split into its steps (the article file read and made into the
+// intermediate lines, the in-memory sort, the three lists), each the best of
+// its repetitions, so the split is approximate. Each size runs in a child
+// process of its own.
+//
+// Usage: article_lists_bench [--split] [record count ...]
+//        (default: 10000 100000 1000000; with --split 10000 100000)
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +42,8 @@
 #include "platform/script_terminal.h"
 
 #include "bench_support.h"
+#include "settings/settings_file.h"
+#include "whole_process.h"
 
 namespace fs = std::filesystem;
 
@@ -194,12 +201,81 @@ Figures measureInChild(const fs::path& workDir, int records, int repetitions) {
     return figures;
 }
 
+// The files of one session that a run leaves, the time-named copy under the
+// name it had in the first run. The copies of later runs are removed before
+// each run, so that every run makes one.
+struct LeftFiles {
+    std::vector<std::string> names;
+    std::vector<std::uintmax_t> sizes;
+};
+
+LeftFiles leftFilesOf(const fs::path& workDir) {
+    LeftFiles left;
+    for (const auto& entry : fs::directory_iterator(workDir)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "StArti32.txt" || name == "StPL32.txt" || name == "floor") continue;
+        left.names.push_back(name);
+        left.sizes.push_back(fs::file_size(entry.path()));
+    }
+    return left;
+}
+
+void removeTimedCopies(const fs::path& workDir) {
+    for (const auto& entry : fs::directory_iterator(workDir))
+        if (entry.path().filename().string().starts_with("Ar3-")) fs::remove(entry.path());
+}
+
+void wholeProcesses(const fs::path& workDir, const std::vector<int>& sizes) {
+    {
+        Settings settings;
+        settings.linesPerPage = 60;
+        saveSettings(workDir, settings);
+    }
+    std::printf("article print files (D) as whole processes: A D J Enter E E against the floor; "
+                "median of paired ratios (load %.1f)\n", bench::loadAverage());
+    std::printf("%9s %9s %9s %7s %9s %10s %11s %9s %9s\n", "articles", "run ms", "floor ms", "ratio", "peak MB",
+                "file MB", "written MB", "faults", "floor");
+    std::mt19937 random(seed);
+    for (const int records : sizes) {
+        makeArticleFile(workDir / "StArti32.txt", records, random);
+        bench::ProcessCommand run{{bench::programBinary().string()}, workDir, "ADJ\rEE", true,
+                                  [&] { removeTimedCopies(workDir); }};
+        bench::runProcess(run);
+        const LeftFiles left = leftFilesOf(workDir);
+        if (left.names.size() != std::size(leftFiles)) throw std::runtime_error("the run did not leave its files");
+        bench::ProcessCommand floor{{bench::floorBinary().string()}, workDir, "", false, bench::freshFloor(workDir)};
+        for (int i = 0; i < 4; ++i) floor.arguments.insert(floor.arguments.end(), {"-r", "StArti32.txt"});
+        std::uintmax_t written = 0;
+        for (std::size_t i = 0; i < left.names.size(); ++i) {
+            floor.arguments.insert(floor.arguments.end(),
+                                   {"-w", "floor/" + left.names[i], std::to_string(left.sizes[i])});
+            written += left.sizes[i];
+        }
+        const bench::PairedFigures figures = bench::pairedRuns(run, floor, records >= 1'000'000 ? 7 : 11);
+        std::printf("%9d %9.2f %9.2f %7.2f %9.1f %10.1f %11.1f %9ld %9ld\n", records, figures.runSeconds * 1e3,
+                    figures.floorSeconds * 1e3, figures.ratio, static_cast<double>(figures.peakKilobytes) / 1024.0,
+                    static_cast<double>(fs::file_size(workDir / "StArti32.txt")) / (1 << 20),
+                    static_cast<double>(written) / (1 << 20), figures.runFaults, figures.floorFaults);
+        std::fflush(stdout);
+        fs::remove_all(workDir / "floor");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool split = argc > 1 && std::string_view(argv[1]) == "--split";
+    if (split) {
+        --argc;
+        ++argv;
+    }
     return bench::runBench("article_lists_bench", [&] {
         const bench::ScratchDirectory scratch("article-lists-bench");
         const fs::path& workDir = scratch.path;
+        if (!split) {
+            wholeProcesses(workDir, bench::recordCounts(argc, argv, {10'000, 100'000, 1'000'000}));
+            return;
+        }
         std::mt19937 random(seed);
         std::printf("article print files (D): whole run J to the article menu; best of several runs each\n");
         std::printf("%9s %9s %9s %7s %9s %10s %11s | %8s %8s %8s %8s\n", "articles", "run ms", "floor ms", "ratio",
