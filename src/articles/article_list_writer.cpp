@@ -319,6 +319,17 @@ bool readsAsWritten(std::string_view text) {
 
 }  // namespace
 
+void writeArticleLine(ArticleListState& lists, std::string_view line, const std::filesystem::path& sortedPath) {
+    if (line.find('\0') == std::string_view::npos) {
+        if (const std::optional<SortLine> fields = splitSortLine(line)) {
+            writeArticleEntry(lists, *fields);
+            return;
+        }
+    }
+    FieldReader reader = FieldReader::fromText(std::string(line), LineEnds::CrLf, sortedPath);
+    writeArticleEntry(lists, readSortLine(reader));
+}
+
 void writeArticleEntries(ArticleListState& lists, const ListedLines& listed, const std::filesystem::path& sortedPath) {
     const TextLines& lines = listed.lines;
     const std::vector<std::uint32_t>& order = listed.order;

@@ -45,6 +45,12 @@ void startArticleLists(ArticleListState& lists);
 // The article's line in each list; a full page then gets a form feed and new
 // headers on lists 1 and 2 (list 3 has no pages).
 void writeArticleEntry(ArticleListState& lists, const SortLine& article);
+// writeArticleEntry for the article of one whole line of the sorted file
+// (CR LF included), as a reader of the file delivers it: split in place, or,
+// when a text holds a quote or code 0, read on its own (the file at
+// sortedPath, which its failures name). A Ctrl-Z inside a text is a
+// character of it.
+void writeArticleLine(ArticleListState& lists, std::string_view line, const std::filesystem::path& sortedPath);
 // The lines appendSortLine wrote, each with its numbers as they read back,
 // and the order they are listed in.
 struct ListedLines {

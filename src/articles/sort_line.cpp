@@ -110,6 +110,8 @@ struct LineSplitter {
 
 }  // namespace
 
+std::string_view sortLineText(std::string_view text) { return trimmed(text); }
+
 std::string formatSortLine(const ArticleRecord& record) {
     std::string line;
     appendSortLine(line, viewArticle(record));

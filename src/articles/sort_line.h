@@ -50,6 +50,10 @@ struct SortLineNumbers {
     float rZahl = 0;
 };
 
+// A text of the record as its line holds it: without blanks at either end.
+// A view into text.
+std::string_view sortLineText(std::string_view text);
+
 // The record's line, CR LF included: every text without blanks at either
 // end and in quotes, every number (rZahl too) in comma-separated form. The
 // tag is not checked; it is written like any other text.

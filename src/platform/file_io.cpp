@@ -67,6 +67,22 @@ void writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {
     file.finish();
 }
 
+FileForReading::FileForReading(std::filesystem::path path) : path_(std::move(path)) {
+    descriptor_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor_ < 0) throw fileFailure(path_, errno);
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0) {
+        const int error = errno;
+        ::close(descriptor_);
+        throw fileFailure(path_, error);
+    }
+    size_ = static_cast<std::uintmax_t>(status.st_size);
+}
+
+FileForReading::~FileForReading() { ::close(descriptor_); }
+
+void FileForReading::read(char* out, std::size_t size, off_t offset) const { readAt(descriptor_, path_, out, size, offset); }
+
 InPlaceFile::InPlaceFile(std::filesystem::path path) : path_(std::move(path)) {
     descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (descriptor_ < 0) throw fileFailure(path_, errno);

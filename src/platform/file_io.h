@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,6 +45,28 @@ private:
     std::filesystem::path path_;
     int descriptor_ = -1;
     off_t written_ = 0;
+};
+
+// A file open for reading at offsets of the caller's choice, closed at the
+// end of its scope. Opening a file that cannot be read throws.
+class FileForReading {
+public:
+    explicit FileForReading(std::filesystem::path path);
+    ~FileForReading();
+    FileForReading(const FileForReading&) = delete;
+    FileForReading& operator=(const FileForReading&) = delete;
+
+    // The size when it was opened.
+    std::uintmax_t size() const { return size_; }
+    // Exactly size bytes from offset into out; a file that ends before them
+    // is an I/O fault.
+    void read(char* out, std::size_t size, off_t offset) const;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    int descriptor_ = -1;
+    std::uintmax_t size_ = 0;
 };
 
 // Exactly size bytes from offset of the open file descriptor (path names it

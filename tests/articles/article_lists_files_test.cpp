@@ -273,31 +273,32 @@ TEST_F(ArticleListFilesTest, QuotesInATextKeepTheFieldsAfterItInStep) {
     EXPECT_EQ(lines("ArtiDru2.txt")[4], at({{10, "Gesamt-Artikel-Wert :"}, {36, "      5.00"}}));
 }
 
-// The lists show what a reader of the sorted file reads, which drops code 0
-// and ends the text at a Ctrl-Z, however the lines are taken apart on the
-// way: a description with code 0 in it loses it, and one with a Ctrl-Z
-// leaves its line without its last fields, which fails as reading past the
-// end of the file and leaves the lists of the last run.
-TEST_F(ArticleListFilesTest, CodeZeroIsDroppedAndACtrlZEndsTheSortedFile) {
+// The lists show what a reader of the sorted file reads: a description
+// with code 0 in it loses it; a Ctrl-Z inside a text is a character of it,
+// so its line keeps every field and the lines after it are listed (list 2,
+// which does not show the description, in full; where the conversion to
+// the Windows code page meets the Ctrl-Z is its own matter).
+TEST_F(ArticleListFilesTest, CodeZeroIsDroppedACtrlZInATextIsACharacter) {
     ArticleRecord zero = article("1");
     zero.description1 = std::string("ab\0cd", 5);
-    writeLists({article("2"), zero});
-    EXPECT_EQ(lines("ArtiDru1.txt")[2], at({{5, "1"}, {14, ""}, {24, ""}, {36, ""}, {48, "abcd"}}));
-    EXPECT_EQ(lines("ArtiDru1.txt")[3], at({{5, "2"}, {14, ""}, {24, ""}, {36, ""}, {48, ""}}));
-
-    const std::string lastRun = dir.read("ArtiDru1.txt");
-    ArticleRecord ctrlZ = article("1");
+    ArticleRecord ctrlZ = article("3");
     ctrlZ.description1 = "ab\x1A" "cd";
-    storeArticles(dir, {article("2"), ctrlZ});
-    terminal.type("J\r");
-    try {
-        runUntilIdle([](Program& p) { writeArticleLists(p); });
-        FAIL() << "read past the Ctrl-Z";
-    } catch (const FileFailure& failure) {
-        EXPECT_STREQ(failure.what(), "Eingabe nach Dateiende");
-        EXPECT_EQ(failure.path, dir.file("Artikel3.sor").string());
-    }
-    EXPECT_EQ(dir.read("ArtiDru1.txt"), lastRun);
+    ctrlZ.location = "K7";
+    ctrlZ.quantity = 2;
+    ctrlZ.price1 = 1.5f;
+    writeLists({article("2"), ctrlZ, zero, article("4")});
+    EXPECT_NE(dir.read("Artikel3.sor").find("\"3\",\"\",\"\",\"\",\"\",\"ab\x1A" "cd\",\"\",\"ST29\",0,\"\",\"\",1.5,"),
+              std::string::npos);
+    EXPECT_EQ(lines("ArtiDru1.txt")[2], at({{5, "1"}, {14, ""}, {24, ""}, {36, ""}, {48, "abcd"}}));
+    EXPECT_EQ(lines("ArtiDru1.txt")[4].substr(0, 49), at({{5, "3"}, {14, ""}, {24, ""}, {36, "K7"}, {48, "ab"}}).substr(0, 49));
+    auto stockLine = [](std::string_view number, std::string_view quantity, std::string_view price,
+                        std::string_view location) {
+        return at({{5, number}, {14, ""}, {24, ""}, {35, quantity}, {41, price}, {49, location}, {53, ""}, {64, ""}});
+    };
+    EXPECT_EQ(lines("ArtiDru2.txt"),
+              (Lines{stockHeader, "", stockLine("1", "    0", "  0.00", ""), stockLine("2", "    0", "  0.00", ""),
+                     stockLine("3", "    2", "  1.50", "K7"), stockLine("4", "    0", "  0.00", ""), "",
+                     at({{10, "Gesamt-Artikel-Wert :"}, {36, "      3.00"}}), "\f"}));
 }
 
 struct PageCase {
