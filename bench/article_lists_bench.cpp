@@ -233,8 +233,8 @@ void wholeProcesses(const fs::path& workDir, const std::vector<int>& sizes) {
     }
     std::printf("article print files (D) as whole processes: A D J Enter E E against the floor; "
                 "median of paired ratios (load %.1f)\n", bench::loadAverage());
-    std::printf("%9s %9s %9s %7s %9s %10s %11s %9s %9s\n", "articles", "run ms", "floor ms", "ratio", "peak MB",
-                "file MB", "written MB", "faults", "floor");
+    std::printf("%9s %9s %9s %7s %9s %10s %11s %9s %9s %9s %9s\n", "articles", "run ms", "floor ms", "ratio", "peak MB",
+                "file MB", "written MB", "faults", "floor", "user ms", "sys ms");
     std::mt19937 random(seed);
     for (const int records : sizes) {
         makeArticleFile(workDir / "StArti32.txt", records, random);
@@ -252,10 +252,10 @@ void wholeProcesses(const fs::path& workDir, const std::vector<int>& sizes) {
             written += left.sizes[i];
         }
         const bench::PairedFigures figures = bench::pairedRuns(run, floor, records >= 1'000'000 ? 7 : 11);
-        std::printf("%9d %9.2f %9.2f %7.2f %9.1f %10.1f %11.1f %9ld %9ld\n", records, figures.runSeconds * 1e3,
+        std::printf("%9d %9.2f %9.2f %7.2f %9.1f %10.1f %11.1f %9ld %9ld %9.1f %9.1f\n", records, figures.runSeconds * 1e3,
                     figures.floorSeconds * 1e3, figures.ratio, static_cast<double>(figures.peakKilobytes) / 1024.0,
                     static_cast<double>(fs::file_size(workDir / "StArti32.txt")) / (1 << 20),
-                    static_cast<double>(written) / (1 << 20), figures.runFaults, figures.floorFaults);
+                    static_cast<double>(written) / (1 << 20), figures.runFaults, figures.floorFaults, figures.runUser * 1e3, figures.runSystem * 1e3);
         std::fflush(stdout);
         fs::remove_all(workDir / "floor");
     }

@@ -266,8 +266,8 @@ void wholeProcesses(const fs::path& workDir, const std::vector<Key>& keys, std::
                     const std::vector<int>& sizes) {
     std::printf("liste as whole processes against the floor; median of paired ratios (load %.1f)\n",
                 bench::loadAverage());
-    std::printf("%10s %9s %9s %7s %9s %9s %9s\n", "articles", "run ms", "floor ms", "ratio", "peak MB", "faults",
-                "floor");
+    std::printf("%10s %9s %9s %7s %9s %9s %9s %9s %9s\n", "articles", "run ms", "floor ms", "ratio", "peak MB", "faults",
+                "floor", "user ms", "sys ms");
     const char* left[] = {"EAGLE/BENCH_1.TXT", "EAGLE/BENCH_2.TXT", "EAGLE/BENCH_3.TXT", "EAGLE/BENCH_4.TXT",
                           "Ansi.TXT"};
     for (const int records : sizes) {
@@ -283,9 +283,9 @@ void wholeProcesses(const fs::path& workDir, const std::vector<Key>& keys, std::
             floor.arguments.insert(floor.arguments.end(), {"-w", "floor/" + fs::path(name).filename().string(),
                                                            std::to_string(fs::file_size(workDir / name))});
         const bench::PairedFigures figures = bench::pairedRuns(run, floor, records >= 1'000'000 ? 15 : 31);
-        std::printf("%10d %9.2f %9.2f %7.2f %9.1f %9ld %9ld\n", records, figures.runSeconds * 1e3,
+        std::printf("%10d %9.2f %9.2f %7.2f %9.1f %9ld %9ld %9.1f %9.1f\n", records, figures.runSeconds * 1e3,
                     figures.floorSeconds * 1e3, figures.ratio, static_cast<double>(figures.peakKilobytes) / 1024.0,
-                    figures.runFaults, figures.floorFaults);
+                    figures.runFaults, figures.floorFaults, figures.runUser * 1e3, figures.runSystem * 1e3);
         std::fflush(stdout);
         fs::remove_all(workDir / "floor");
     }

@@ -106,7 +106,8 @@ ProcessFigures runProcess(const ProcessCommand& command) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(command.arguments.front() + " ended with status " +
                                  std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)));
-    return {seconds, usage.ru_maxrss, usage.ru_minflt};
+    const auto secondsOf = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    return {seconds, usage.ru_maxrss, usage.ru_minflt, secondsOf(usage.ru_utime), secondsOf(usage.ru_stime)};
 }
 
 namespace {
@@ -123,7 +124,7 @@ T median(std::vector<T> values) {
 PairedFigures pairedRuns(const ProcessCommand& run, const ProcessCommand& floor, int pairs) {
     runProcess(run);
     runProcess(floor);
-    std::vector<double> ratios, runTimes, floorTimes;
+    std::vector<double> ratios, runTimes, floorTimes, runUser, runSystem;
     std::vector<long> runFaults, floorFaults;
     PairedFigures figures;
     for (int i = 0; i < pairs; ++i) {
@@ -137,6 +138,8 @@ PairedFigures pairedRuns(const ProcessCommand& run, const ProcessCommand& floor,
         }
         ratios.push_back(ran.seconds / floored.seconds);
         runTimes.push_back(ran.seconds);
+        runUser.push_back(ran.userSeconds);
+        runSystem.push_back(ran.systemSeconds);
         floorTimes.push_back(floored.seconds);
         runFaults.push_back(ran.minorFaults);
         floorFaults.push_back(floored.minorFaults);
@@ -145,6 +148,8 @@ PairedFigures pairedRuns(const ProcessCommand& run, const ProcessCommand& floor,
     figures.ratio = median(ratios);
     figures.runSeconds = median(runTimes);
     figures.floorSeconds = median(floorTimes);
+    figures.runUser = median(runUser);
+    figures.runSystem = median(runSystem);
     figures.runFaults = median(runFaults);
     figures.floorFaults = median(floorFaults);
     return figures;

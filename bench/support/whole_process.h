@@ -16,6 +16,8 @@ struct ProcessFigures {
     double seconds = 0;
     long peakKilobytes = 0;  // the process's peak resident size
     long minorFaults = 0;
+    double userSeconds = 0;    // on the processor in the program and in the kernel
+    double systemSeconds = 0;
 };
 
 // A command to start: its arguments (the first names the program), the
@@ -40,6 +42,8 @@ struct PairedFigures {
     long peakKilobytes = 0;   // the run's largest
     long runFaults = 0;       // medians of the minor page faults
     long floorFaults = 0;
+    double runUser = 0;       // medians of the run's processor time
+    double runSystem = 0;
 };
 
 // pairs runs of run and floor, interleaved, after one unmeasured run of each.

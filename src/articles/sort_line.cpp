@@ -119,8 +119,14 @@ std::string formatSortLine(const ArticleRecord& record) {
 }
 
 void appendSortLine(std::string& text, const ArticleView& r) {
-    SortLineNumbers unused;
-    appendSortLine(text, r, unused);
+    appendFieldLine(text, {
+        trimmed(r.articleNumber), trimmed(r.package1),     trimmed(r.package2),     trimmed(r.value1),
+        trimmed(r.value2),        trimmed(r.description1), trimmed(r.description2), trimmed(r.tag),
+        r.assemblyPrice,          trimmed(r.supplier1),    trimmed(r.orderNumber1), r.price1,
+        trimmed(r.supplier2),     trimmed(r.orderNumber2), r.price2,                trimmed(r.supplier3),
+        trimmed(r.orderNumber3),  r.price3,                r.quantity,              trimmed(r.location),
+        static_cast<float>(r.rZahl), trimmed(r.changeDate),
+    });
 }
 
 void appendSortLine(std::string& text, const ArticleView& r, SortLineNumbers& n) {
