@@ -1,7 +1,7 @@
 // The article print files ("D" in the article menu) over article files of
 // 10,000, 100,000 and 1,000,000 records.
 //
-// First, as whole processes: the real program started on an 80x25
+// As whole processes: the real program started on an 80x25
 // pseudo-terminal with the keys A (the article menu), D, J, Enter at
 // "sortiert !", E, E typed ahead, against a floor process that reads the
 // article file as often as that session must (the stock value of the article
@@ -9,18 +9,11 @@
 // the run leaves (ARTIKEL3.DAT, its time-named copy, Artikel3.sor, the three
 // lists, Ansi.TXT). Runs and floors alternate in pairs; the ratio is the
 // median of the pairs' ratios. "peak MB" is the program's peak resident
-// size, "faults" its minor page faults beside the floor's.
+// size, "faults" its minor page faults beside the floor's, "user ms" and
+// "sys ms" its processor time; what the run's time has beyond them it spent
+// waiting (for the disk, for a processor).
 //
-// With --split, then in-process figures: the whole run from the answer J to
-// the return to the article menu, through the screen code (a Program over a
-// ScriptTerminal), against an I/O floor measured in the same process, and
-// the run split into its steps (the article file read and made into the
-// intermediate lines, the in-memory sort, the three lists), each the best of
-// its repetitions, so the split is approximate. Each size runs in a child
-// process of its own.
-//
-// Usage: article_lists_bench [--split] [record count ...]
-//        (default: 10000 100000 1000000; with --split 10000 100000)
+// Usage: article_lists_bench [record count ...]   (default: 10000 100000 1000000)
 
 #include <algorithm>
 #include <cstdio>
@@ -30,16 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "articles/article_file.h"
-#include "articles/article_list_writer.h"
-#include "articles/article_lists.h"
-#include "articles/line_sort.h"
-#include "articles/sort_line.h"
-#include "bom/finishing.h"
 #include "console/codepage.h"
-#include "platform/read_buffer.h"
-#include "platform/script_terminal.h"
 
 #include "bench_support.h"
 #include "settings/settings_file.h"
@@ -86,119 +71,6 @@ void makeArticleFile(const fs::path& path, int records, std::mt19937& random) {
         a.changeDate = "24.06.06";
         return a;
     });
-}
-
-struct BenchProgram {
-    explicit BenchProgram(const fs::path& workDir) : program(terminal, fixedClock(2006, 6, 24, 14, 30, 5), workDir) {
-        program.today = "24.06.2006";
-        program.settings.linesPerPage = 60;
-    }
-    ScriptTerminal terminal;
-    Program program;
-};
-
-void runOnce(const fs::path& workDir) {
-    BenchProgram bench(workDir);
-    bench.terminal.type("J\r");
-    if (writeArticleLists(bench.program) != Screen::ArticleMenu || !bench.terminal.scriptDone())
-        throw std::runtime_error("the run did not take its keys");
-}
-
-// The intermediate lines of every record with their numbers, as the run
-// collects them.
-struct CollectedLines {
-    TextLines lines;
-    std::vector<SortLineNumbers> numbers;
-};
-
-CollectedLines collectLines(const fs::path& workDir, int records) {
-    ArticleFile file = openArticleFile(workDir);
-    const ReadBuffer bytes = makeReadBuffer(static_cast<std::size_t>(records) * articleRecordSize);
-    readArticleRange(file, 1, records, bytes.get());
-    CollectedLines collected;
-    TextLines& lines = collected.lines;
-    lines.text.reserve(static_cast<std::size_t>(records) * 160);
-    collected.numbers.resize(static_cast<std::size_t>(records));
-    for (int n = 0; n < records; ++n) {
-        const char* record = bytes.get() + static_cast<std::size_t>(n) * articleRecordSize;
-        appendSortLine(lines.text, viewArticle(std::span<const char, articleRecordSize>(record, articleRecordSize)),
-                       collected.numbers[static_cast<std::size_t>(n)]);
-        lines.ends.push_back(lines.text.size());
-    }
-    return collected;
-}
-
-// The three lists from the lines in their sorted order, as the run writes
-// them after the confirmation.
-void writeListsOnce(const fs::path& workDir, const CollectedLines& collected, const std::vector<std::uint32_t>& order) {
-    BenchProgram bench(workDir);
-    ArticleListState lists({workDir / "ArtiDru1.txt", workDir / "ArtiDru2.txt", workDir / "ArtiDru3.txt"},
-                           bench.program.clock, bench.program.today, bench.program.settings.linesPerPage);
-    startArticleLists(lists);
-    writeArticleEntries(lists, {collected.lines, collected.numbers, order}, workDir / "Artikel3.sor");
-    finishArticleLists(lists);
-    for (ConvertingList* list : {&lists.shortList, &lists.stockList, &lists.fullList}) placeList(bench.program, *list);
-}
-
-// What no run can do without: read the article file once, write every file
-// it leaves behind once, in the buffer size the program's text files use.
-void ioFloor(const fs::path& workDir, const std::vector<std::uintmax_t>& sizes) {
-    bench::readPlainly(workDir / "StArti32.txt");
-    bench::writeFloorFiles(workDir, sizes);
-}
-
-struct Figures {
-    double runSeconds = 0;
-    double floorSeconds = 0;
-    double linesSeconds = 0;
-    double sortSeconds = 0;
-    double listsSeconds = 0;
-    long peakKilobytes = 0;
-    std::uintmax_t writtenBytes = 0;
-    std::uintmax_t largestFile = 0;
-};
-
-// In the child: the first run makes the files (and warms the page cache),
-// then runs and floors alternate; the best of each counts. The parts timed
-// on their own follow. The peak is taken from a child of its own that only
-// runs once, so these extra steps do not count towards it.
-Figures measure(const fs::path& workDir, int records, int repetitions) {
-    Figures figures;
-    runOnce(workDir);
-    std::vector<std::uintmax_t> sizes;
-    for (const char* name : leftFiles) {
-        sizes.push_back(fs::file_size(workDir / name));
-        figures.writtenBytes += sizes.back();
-        figures.largestFile = std::max(figures.largestFile, sizes.back());
-    }
-    figures.runSeconds = figures.floorSeconds = figures.linesSeconds = figures.sortSeconds = figures.listsSeconds = 1e9;
-    for (int i = 0; i < repetitions; ++i) {
-        bench::keepBest(figures.floorSeconds, [&] { ioFloor(workDir, sizes); });
-        bench::keepBest(figures.runSeconds, [&] { runOnce(workDir); });
-    }
-    for (int i = 0; i < repetitions; ++i) {
-        CollectedLines lines;
-        bench::keepBest(figures.linesSeconds, [&] { lines = collectLines(workDir, records); });
-        std::vector<std::uint32_t> order;
-        bench::keepBest(figures.sortSeconds, [&] { order = sortedOrder(lines.lines); });
-        bench::keepBest(figures.listsSeconds, [&] { writeListsOnce(workDir, lines, order); });
-    }
-    return figures;
-}
-
-// The run's own peak: a child that only runs the operation once.
-struct OneRun {
-    long peakKilobytes = 0;
-};
-
-Figures measureInChild(const fs::path& workDir, int records, int repetitions) {
-    Figures figures = bench::inChildProcess<Figures>("article_lists_bench",
-                                                     [&] { return measure(workDir, records, repetitions); });
-    figures.peakKilobytes = bench::inChildProcess<OneRun>("article_lists_bench", [&] {
-                                runOnce(workDir);
-                                return OneRun{};
-                            }).peakKilobytes;
-    return figures;
 }
 
 // The files of one session that a run leaves, the time-named copy under the
@@ -264,35 +136,8 @@ void wholeProcesses(const fs::path& workDir, const std::vector<int>& sizes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool split = argc > 1 && std::string_view(argv[1]) == "--split";
-    if (split) {
-        --argc;
-        ++argv;
-    }
     return bench::runBench("article_lists_bench", [&] {
         const bench::ScratchDirectory scratch("article-lists-bench");
-        const fs::path& workDir = scratch.path;
-        if (!split) {
-            wholeProcesses(workDir, bench::recordCounts(argc, argv, {10'000, 100'000, 1'000'000}));
-            return;
-        }
-        std::mt19937 random(seed);
-        std::printf("article print files (D): whole run J to the article menu; best of several runs each\n");
-        std::printf("%9s %9s %9s %7s %9s %10s %11s | %8s %8s %8s %8s\n", "articles", "run ms", "floor ms", "ratio",
-                    "peak MB", "file MB", "written MB", "lines", "sort", "lists", "rest");
-        for (const int records : bench::recordCounts(argc, argv, {10'000, 100'000})) {
-            makeArticleFile(workDir / "StArti32.txt", records, random);
-            const Figures figures = measureInChild(workDir, records, records >= 100'000 ? 7 : 15);
-            const double articleMegabytes = static_cast<double>(fs::file_size(workDir / "StArti32.txt")) / (1 << 20);
-            const double rest =
-                figures.runSeconds - figures.linesSeconds - figures.sortSeconds - figures.listsSeconds;
-            std::printf("%9d %9.2f %9.2f %7.2f %9.1f %10.1f %11.1f | %8.2f %8.2f %8.2f %8.2f\n", records,
-                        figures.runSeconds * 1e3, figures.floorSeconds * 1e3,
-                        figures.runSeconds / figures.floorSeconds,
-                        static_cast<double>(figures.peakKilobytes) / 1024.0, articleMegabytes,
-                        static_cast<double>(figures.writtenBytes) / (1 << 20), figures.linesSeconds * 1e3,
-                        figures.sortSeconds * 1e3, figures.listsSeconds * 1e3, rest * 1e3);
-            std::fflush(stdout);
-        }
+        wholeProcesses(scratch.path, bench::recordCounts(argc, argv, {10'000, 100'000, 1'000'000}));
     });
 }

@@ -22,8 +22,8 @@
 // list and the article file once and writes the bytes of the five files the
 // run leaves, with plain system calls; runs and floors alternate in pairs
 // and the ratio is the median of the pairs' ratios. "faults" are the minor
-// page faults of the program and of the floor. The in-process table follows
-// with --split.
+// page faults of the program and of the floor, "user ms" and "sys ms" the
+// program's processor time. The in-process table follows with --split.
 //
 // Usage: report_run_bench [--split] [record count ...]   (default: 10000 100000 1000000)
 
