@@ -46,9 +46,12 @@ void checkRecord(std::span<const char, articleRecordSize> bytes) {
     SortLineNumbers numbers;
     appendSortLine(lineWithNumbers, viewArticle(bytes), numbers);
     FUZZ_REQUIRE(lineWithNumbers == line);
-    // The reader drops code 0 and ends the text at a Ctrl-Z: the lists read
-    // such a run's lines through it alone.
-    if (line.find('\0') != std::string::npos || line.find('\x1A') != std::string::npos) return;
+    // The reader drops code 0: a line with it is left to the reader.
+    if (line.find('\0') != std::string::npos) {
+        FUZZ_REQUIRE(!splitSortLine(line) && !splitSortLine(line, numbers));
+        return;
+    }
+    if (line.find('\x1A') != std::string::npos) return;
     FieldReader reader = FieldReader::fromText(line);
     const SortLine read = readSortLine(reader);
     const std::optional<SortLine> split = splitSortLine(line);

@@ -310,11 +310,9 @@ void writeArticleEntry(ArticleListState& lists, const SortLine& article) {
 }
 
 void writeArticleLine(ArticleListState& lists, std::string_view line, const std::filesystem::path& sortedPath) {
-    if (line.find('\0') == std::string_view::npos) {
-        if (const std::optional<SortLine> fields = splitSortLine(line)) {
-            writeArticleEntry(lists, *fields);
-            return;
-        }
+    if (const std::optional<SortLine> fields = splitSortLine(line)) {
+        writeArticleEntry(lists, *fields);
+        return;
     }
     FieldReader reader = FieldReader::fromText(std::string(line), LineEnds::CrLf, sortedPath);
     writeArticleEntry(lists, readSortLine(reader));

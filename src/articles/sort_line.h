@@ -69,10 +69,10 @@ void appendSortLine(std::string& text, const ArticleView& article, SortLineNumbe
 SortLine readSortLine(FieldReader& reader);
 
 // The fields of one whole line that appendSortLine wrote (CR LF included),
-// found in place without a reader: what readSortLine reads from that line in
-// a text that holds no code 0 and no Ctrl-Z (which the reader drops and
-// stops at). Nothing when a text of the line holds a quote, which the line
-// holds doubled: such a line is left to readSortLine. The texts are views
+// found in place without a reader: what readSortLine reads from that line,
+// a Ctrl-Z inside a text being a character of it. Nothing when a text of the
+// line holds a quote, which the line holds doubled, or code 0, which the
+// reader drops: such a line is left to readSortLine. The texts are views
 // into line.
 std::optional<SortLine> splitSortLine(std::string_view line);
 // The same for a line that appendSortLine wrote together with numbers: they
