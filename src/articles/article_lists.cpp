@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -11,7 +10,6 @@
 
 #include "articles/article_file.h"
 #include "articles/article_list_writer.h"
-#include "articles/line_sort.h"
 #include "articles/number_order.h"
 #include "articles/sorted_file.h"
 #include "articles/sort_line.h"
@@ -152,10 +150,16 @@ NumberOrder orderLines(Program& program, ArticleFile& file, UnsortedLines& unsor
     return orderByNumber(numbers);
 }
 
+// The sorted file as it was written: the length of each line and the
+// version of the file.
+struct SortedFile {
+    std::vector<std::uint16_t> lengths;
+    FileVersion version;
+};
+
 // The unsorted file, its time-named copy and the sorted file, each step
-// reported with a line where the DOS commands printed theirs. The lengths
-// of the sorted lines are kept for the lists.
-std::vector<std::uint16_t> writeIntermediateFiles(Program& program) {
+// reported with a line where the DOS commands printed theirs.
+SortedFile writeIntermediateFiles(Program& program) {
     SortedPlaces places;
     UnsortedLines unsorted;
     {
@@ -165,36 +169,34 @@ std::vector<std::uint16_t> writeIntermediateFiles(Program& program) {
         places = placeLines(orderLines(program, file, unsorted), unsorted.lengths);
         closeArticleFile(file);
     }
-    writeSortedFile(resolveDosPath(program.workDir, unsortedName), resolveDosPath(program.workDir, sortedName), places,
-                    unsorted.lengths);
+    const std::filesystem::path sortedPath = resolveDosPath(program.workDir, sortedName);
+    writeSortedFile(resolveDosPath(program.workDir, unsortedName), sortedPath, places, unsorted.lengths);
     reportStep(program.console, "        " + std::to_string(places.lengths.size()) + " Zeile(n) sortiert.");
-    return std::move(places.lengths);
+    return {std::move(places.lengths), FileForReading(sortedPath).version()};
 }
 
 // The articles of the sorted file, line by line. A file that is not the one
 // just sorted (changed while the run waited) is read whole as it is.
-void writeEntriesFromSortedFile(ArticleListState& lists, const std::filesystem::path& path,
-                                const std::vector<std::uint16_t>& lengths) {
+void writeEntriesFromSortedFile(ArticleListState& lists, const std::filesystem::path& path, const SortedFile& written) {
     const FileForReading sorted(path);
-    std::uintmax_t expected = 0;
-    for (const std::uint16_t length : lengths) expected += length;
-    if (sorted.size() != expected) {
+    if (sorted.version() != written.version) {
         FieldReader reader = FieldReader::fromText(readWholeFile(path), LineEnds::CrLf, path);
         while (!atEnd(reader)) writeArticleEntry(lists, readSortLine(reader));
         return;
     }
+    const std::vector<std::uint16_t>& lengths = written.lengths;
     forEachLine(sorted, lengths.size(), [&](std::size_t place) { return lengths[place]; },
                 [&](std::size_t, std::string_view line) { writeArticleLine(lists, line, path); });
 }
 
 // The lists from the sorted file, in its order.
-void writeLists(Program& program, const std::vector<std::uint16_t>& lengths) {
+void writeLists(Program& program, const SortedFile& sorted) {
     const ArticleListPaths paths{resolveDosPath(program.workDir, listNames[0]),
                                  resolveDosPath(program.workDir, listNames[1]),
                                  resolveDosPath(program.workDir, listNames[2])};
     ArticleListState lists(paths, program.clock, program.today, program.settings.linesPerPage);
     startArticleLists(lists);
-    writeEntriesFromSortedFile(lists, resolveDosPath(program.workDir, sortedName), lengths);
+    writeEntriesFromSortedFile(lists, resolveDosPath(program.workDir, sortedName), sorted);
     finishArticleLists(lists);
     // Converted as they were written; in their places one after the other,
     // each with the line of the DOS copy that converted it.
@@ -207,10 +209,10 @@ void writeLists(Program& program, const std::vector<std::uint16_t>& lengths) {
 Screen writeArticleLists(Program& program) {
     TextConsole& console = program.console;
     if (askToWrite(console)) {
-        const std::vector<std::uint16_t> lengths = writeIntermediateFiles(program);
+        const SortedFile sorted = writeIntermediateFiles(program);
         endLine(console);
         promptNumber(console, "  sortiert !", PromptForm::NewLine);  // the answer only confirms
-        writeLists(program, lengths);
+        writeLists(program, sorted);
     }
     console.resetTextWindow();
     return Screen::ArticleMenu;

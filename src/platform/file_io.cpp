@@ -76,7 +76,9 @@ FileForReading::FileForReading(std::filesystem::path path) : path_(std::move(pat
         ::close(descriptor_);
         throw fileFailure(path_, error);
     }
-    size_ = static_cast<std::uintmax_t>(status.st_size);
+    version_ = {static_cast<std::uintmax_t>(status.st_dev), static_cast<std::uintmax_t>(status.st_ino),
+                static_cast<std::uintmax_t>(status.st_size),
+                static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
 
 FileForReading::~FileForReading() { ::close(descriptor_); }

@@ -47,6 +47,14 @@ private:
     off_t written_ = 0;
 };
 
+// What tells one state of a file from another: the file itself, its size
+// and the time of its last change.
+struct FileVersion {
+    std::uintmax_t device = 0, inode = 0, size = 0;
+    std::int64_t changed = 0;  // nanoseconds
+    bool operator==(const FileVersion&) const = default;
+};
+
 // A file open for reading at offsets of the caller's choice, closed at the
 // end of its scope. Opening a file that cannot be read throws.
 class FileForReading {
@@ -56,8 +64,9 @@ public:
     FileForReading(const FileForReading&) = delete;
     FileForReading& operator=(const FileForReading&) = delete;
 
-    // The size when it was opened.
-    std::uintmax_t size() const { return size_; }
+    // The size and version when it was opened.
+    std::uintmax_t size() const { return version_.size; }
+    const FileVersion& version() const { return version_; }
     // Exactly size bytes from offset into out; a file that ends before them
     // is an I/O fault.
     void read(char* out, std::size_t size, off_t offset) const;
@@ -66,7 +75,7 @@ public:
 private:
     std::filesystem::path path_;
     int descriptor_ = -1;
-    std::uintmax_t size_ = 0;
+    FileVersion version_;
 };
 
 // Exactly size bytes from offset of the open file descriptor (path names it
