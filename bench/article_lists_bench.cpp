@@ -115,7 +115,8 @@ void wholeProcesses(const fs::path& workDir, const std::vector<int>& sizes) {
         bench::runProcess(run);
         const LeftFiles left = leftFilesOf(workDir);
         if (left.names.size() != std::size(leftFiles)) throw std::runtime_error("the run did not leave its files");
-        bench::ProcessCommand floor{{bench::floorBinary().string()}, workDir, "", false, bench::freshFloor(workDir)};
+        fs::create_directories(workDir / "floor");
+        bench::ProcessCommand floor{{bench::floorBinary().string()}, workDir, "", false, {}};
         for (int i = 0; i < 4; ++i) floor.arguments.insert(floor.arguments.end(), {"-r", "StArti32.txt"});
         std::uintmax_t written = 0;
         for (std::size_t i = 0; i < left.names.size(); ++i) {

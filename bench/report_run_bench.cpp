@@ -276,9 +276,10 @@ void wholeProcesses(const fs::path& workDir, const std::vector<Key>& keys, std::
             {bench::programBinary().string(), "-C", workDir.string(), "liste", "BENCH", "--faktor", "3"},
             workDir, "", false, {}};
         bench::runProcess(run);
+        fs::create_directories(workDir / "floor");
         bench::ProcessCommand floor{
             {bench::floorBinary().string(), "-r", "EAGLE/BENCH.txt", "-r", "StArti32.txt"}, workDir, "", false,
-            bench::freshFloor(workDir)};
+            {}};
         for (const char* name : left)
             floor.arguments.insert(floor.arguments.end(), {"-w", "floor/" + fs::path(name).filename().string(),
                                                            std::to_string(fs::file_size(workDir / name))});

@@ -4,11 +4,11 @@
 //   io_floor [-r FILE]... [-w FILE SIZE]...
 //
 // Each -r reads FILE once from start to end, a megabyte at a time; each -w
-// creates FILE (emptying it if it is there) and writes SIZE bytes to it, a
-// megabyte at a time. The steps run in the order given. The benchmarks
-// remove the floor's files before each start, so that its writes go to new
-// files and never wait for the disk to take the last run's bytes. It uses no part of the C++
-// library, so that it starts as fast as a process can.
+// creates FILE, or empties the one that is there, and writes SIZE bytes to
+// it, a megabyte at a time. The steps run in the order given. The benchmarks
+// keep the floor's files from one start to the next, as the program's are
+// kept, so that both replace the files of their last run. It uses no part of
+// the C++ library, so that it starts as fast as a process can.
 
 #include <fcntl.h>
 #include <stdlib.h>

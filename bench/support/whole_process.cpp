@@ -155,13 +155,6 @@ PairedFigures pairedRuns(const ProcessCommand& run, const ProcessCommand& floor,
     return figures;
 }
 
-std::function<void()> freshFloor(const std::filesystem::path& workDir) {
-    return [floor = workDir / "floor"] {
-        std::filesystem::remove_all(floor);
-        std::filesystem::create_directories(floor);
-    };
-}
-
 std::filesystem::path programBinary() {
     if (const char* path = std::getenv("STUECKLISTE_BINARY")) return path;
     return STUECKLISTE_BINARY;

@@ -49,10 +49,6 @@ struct PairedFigures {
 // pairs runs of run and floor, interleaved, after one unmeasured run of each.
 PairedFigures pairedRuns(const ProcessCommand& run, const ProcessCommand& floor, int pairs);
 
-// A floor's step before each start: the directory "floor" in workDir made
-// anew and empty, so that the floor writes new files.
-std::function<void()> freshFloor(const std::filesystem::path& workDir);
-
 // The path of the built program and of the floor process.
 std::filesystem::path programBinary();
 std::filesystem::path floorBinary();
