@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "articles/article_file.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 
 #include "bench_support.h"
 #include "settings/settings_file.h"

@@ -46,12 +46,12 @@ void checkRecord(std::span<const char, articleRecordSize> bytes) {
     SortLineNumbers numbers;
     appendSortLine(lineWithNumbers, viewArticle(bytes), numbers);
     FUZZ_REQUIRE(lineWithNumbers == line);
-    // The reader drops code 0: a line with it is left to the reader.
+    // The reader drops code 0: a line with it is left to the reader. A
+    // Ctrl-Z stands inside a quoted text, where it is a character.
     if (line.find('\0') != std::string::npos) {
         FUZZ_REQUIRE(!splitSortLine(line) && !splitSortLine(line, numbers));
         return;
     }
-    if (line.find('\x1A') != std::string::npos) return;
     FieldReader reader = FieldReader::fromText(line);
     const SortLine read = readSortLine(reader);
     const std::optional<SortLine> split = splitSortLine(line);

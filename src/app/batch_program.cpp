@@ -7,8 +7,8 @@
 #include "app/shell_text.h"
 #include "bom/missing_values.h"
 #include "bom/part_list.h"
-#include "console/codepage.h"
 #include "console/text_ops.h"
+#include "platform/codepage.h"
 #include "platform/dos_names.h"
 #include "platform/failure_cause.h"
 #include "platform/failures.h"
@@ -17,6 +17,20 @@
 namespace {
 
 constexpr int done = 0, fileFailed = 1, badUse = 2;
+
+// A name of the values file that is no part of the list: mistyped, or the
+// file of another board. Said, so that the part it was meant for is looked at.
+void warnOfUnknownNames(BatchProgram& batch, const MissingValues& values, const std::string& shownFile) {
+    const PartTable& parts = batch.program.parts;
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(parts.count));
+    for (int n = 1; n <= parts.count; ++n) names.push_back(parts.part(n).name);
+    for (const std::string& name : namesNotAmong(values, names)) {
+        batch.err << "stueckliste: " << shownFile << ": ";
+        say(batch.err, "Bauteil " + name + std::string(" steht nicht in der Stückliste"_dos));
+        batch.err << '\n';
+    }
+}
 
 }  // namespace
 
@@ -57,7 +71,9 @@ bool readBatchPartList(BatchProgram& batch, const BatchCommand& command) {
         warn(batch.err, "Bauteil " + trimBlanks(partName, Trim::Right) + std::string(" ohne Value, der Wert bleibt leer"_dos));
         return std::string();
     };
-    return readPartFile(program, command.partList, {valueOf, false});
+    const bool cut = readPartFile(program, command.partList, {valueOf, false});
+    if (command.valuesFile) warnOfUnknownNames(batch, values, shownPath(program, program.workDir / *command.valuesFile));
+    return cut;
 }
 
 int runBatchCommand(const BatchCommand& command, const std::filesystem::path& workDir, const Clock& clock,

@@ -14,15 +14,16 @@
 #include "articles/sorted_file.h"
 #include "articles/sort_line.h"
 #include "bom/finishing.h"
-#include "console/codepage.h"
 #include "console/field_reader.h"
 #include "console/frame.h"
 #include "console/prompt.h"
 #include "console/text_file.h"
 #include "console/text_writer.h"
+#include "platform/codepage.h"
 #include "platform/dos_names.h"
 #include "platform/file_io.h"
 #include "platform/read_buffer.h"
+#include "platform/replacement_file.h"
 
 namespace {
 
@@ -109,10 +110,11 @@ constexpr std::size_t filePiece = 1 << 20;
 
 // Every record's line, in record order, into the unsorted file and its
 // time-named copy at once, a piece at a time, so that neither is held whole.
-// The tag is not checked.
+// Two runs in the same second write the same copy, so it is replaced. The
+// tag is not checked.
 UnsortedLines writeUnsortedFiles(Program& program, ArticleFile& file) {
     InPlaceFile unsorted(resolveDosPath(program.workDir, unsortedName));
-    InPlaceFile copy(resolveDosPath(program.workDir, copyName(program)));
+    ReplacementFile copy(resolveDosPath(program.workDir, copyName(program)));
     const auto count = static_cast<std::size_t>(articleCount(file));
     UnsortedLines lines;
     lines.keys.entries.reserve(count);
@@ -134,7 +136,7 @@ UnsortedLines writeUnsortedFiles(Program& program, ArticleFile& file) {
     unsorted.write(piece);
     copy.write(piece);
     unsorted.finish();
-    copy.finish();
+    copy.commit(Durability::Cached);
     return lines;
 }
 

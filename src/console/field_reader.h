@@ -1,10 +1,13 @@
 #pragma once
 // Reading a text file field by field (comma-separated lines) or line by line,
-// with the DOS program's rules. The file is read whole when it is opened; its
-// text ends at the physical end or at the first Ctrl-Z (code 26), and
-// characters of code 0 are dropped.
+// with the DOS program's rules. The file is read whole when it is opened, and
+// characters of code 0 are dropped. Its text ends at the physical end or at
+// the first Ctrl-Z (code 26) outside double quotes: a file read line by line
+// ends at its first Ctrl-Z, while inside a quoted text field a Ctrl-Z is a
+// character of the text, as CR and LF are.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,8 +21,10 @@ class FieldReader {
 public:
     // path is the file's real path, already resolved (resolveDosPath). A file
     // that does not exist fails with "Datei nicht gefunden" or, when its
-    // directory is missing, "Pfad nicht gefunden".
-    explicit FieldReader(const std::filesystem::path& path, LineEnds lineEnds = LineEnds::CrLf);
+    // directory is missing, "Pfad nicht gefunden"; one of more than limit
+    // bytes is refused (readWholeFile).
+    explicit FieldReader(const std::filesystem::path& path, LineEnds lineEnds = LineEnds::CrLf,
+                         std::size_t limit = SIZE_MAX);
     // A reader over text held in memory; name stands for the path in failures.
     static FieldReader fromText(std::string text, LineEnds lineEnds = LineEnds::CrLf,
                                 std::filesystem::path name = "(text)");

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "articles/article_lists.h"
-#include "console/codepage.h"
 #include "console/text_ops.h"
+#include "platform/codepage.h"
 #include "platform/failures.h"
 #include "support/article_store.h"
 #include "support/program_fixture.h"
@@ -284,32 +284,44 @@ TEST_F(ArticleListFilesTest, QuotesInATextKeepTheFieldsAfterItInStep) {
     EXPECT_EQ(lines("ArtiDru2.txt")[4], at({{10, "Gesamt-Artikel-Wert :"}, {36, "      5.00"}}));
 }
 
-// The lists show what a reader of the sorted file reads: a description
-// with code 0 in it loses it; a Ctrl-Z inside a text is a character of it,
-// so its line keeps every field and the lines after it are listed (list 2,
-// which does not show the description, in full; where the conversion to
-// the Windows code page meets the Ctrl-Z is its own matter).
-TEST_F(ArticleListFilesTest, CodeZeroIsDroppedACtrlZInATextIsACharacter) {
+// The lists show what a reader of the sorted file reads, which drops code 0,
+// however the lines are taken apart on the way. A Ctrl-Z inside a quoted
+// text is a character of it: the record prints with its text as stored, and
+// the lists after it are whole (the Windows conversion reads them whole).
+TEST_F(ArticleListFilesTest, CodeZeroIsDroppedAndACtrlZInATextIsKept) {
     ArticleRecord zero = article("1");
     zero.description1 = std::string("ab\0cd", 5);
-    ArticleRecord ctrlZ = article("3");
+    writeLists({article("2"), zero});
+    EXPECT_EQ(lines("ArtiDru1.txt")[2], at({{5, "1"}, {14, ""}, {24, ""}, {36, ""}, {48, "abcd"}}));
+    EXPECT_EQ(lines("ArtiDru1.txt")[3], at({{5, "2"}, {14, ""}, {24, ""}, {36, ""}, {48, ""}}));
+
+    ArticleRecord ctrlZ = article("1");
     ctrlZ.description1 = "ab\x1A" "cd";
-    ctrlZ.location = "K7";
+    ctrlZ.supplier1 = "Reichelt";
     ctrlZ.quantity = 2;
     ctrlZ.price1 = 1.5f;
-    writeLists({article("2"), ctrlZ, zero, article("4")});
-    EXPECT_NE(dir.read("Artikel3.sor").find("\"3\",\"\",\"\",\"\",\"\",\"ab\x1A" "cd\",\"\",\"ST29\",0,\"\",\"\",1.5,"),
-              std::string::npos);
-    EXPECT_EQ(lines("ArtiDru1.txt")[2], at({{5, "1"}, {14, ""}, {24, ""}, {36, ""}, {48, "abcd"}}));
-    EXPECT_EQ(lines("ArtiDru1.txt")[4].substr(0, 49), at({{5, "3"}, {14, ""}, {24, ""}, {36, "K7"}, {48, "ab"}}).substr(0, 49));
-    auto stockLine = [](std::string_view number, std::string_view quantity, std::string_view price,
-                        std::string_view location) {
-        return at({{5, number}, {14, ""}, {24, ""}, {35, quantity}, {41, price}, {49, location}, {53, ""}, {64, ""}});
-    };
-    EXPECT_EQ(lines("ArtiDru2.txt"),
-              (Lines{stockHeader, "", stockLine("1", "    0", "  0.00", ""), stockLine("2", "    0", "  0.00", ""),
-                     stockLine("3", "    2", "  1.50", "K7"), stockLine("4", "    0", "  0.00", ""), "",
-                     at({{10, "Gesamt-Artikel-Wert :"}, {36, "      3.00"}}), "\f"}));
+    writeLists({article("2"), ctrlZ, article("3")});
+    EXPECT_EQ(lines("ArtiDru1.txt")[2], at({{5, "1"}, {14, ""}, {24, ""}, {36, ""}, {48, "ab\x1A" "cd"}}));
+    EXPECT_EQ(lines("ArtiDru1.txt")[4], at({{5, "3"}, {14, ""}, {24, ""}, {36, ""}, {48, ""}}));
+    EXPECT_EQ(lines("ArtiDru2.txt")[2],
+              at({{5, "1"}, {14, ""}, {24, ""}, {35, "    2"}, {41, "  1.50"}, {49, ""}, {53, "Reichelt"}, {64, ""}}));
+    EXPECT_EQ(lines("ArtiDru2.txt")[6], at({{10, "Gesamt-Artikel-Wert :"}, {36, "      3.00"}}));
+    // The Ctrl-Z moves no column, so what follows it in list 3 stands one byte further on.
+    const std::string full = lines("ArtiDru3.txt")[3];
+    EXPECT_EQ(full.substr(55, 6), "ab\x1A" "cd ");
+    EXPECT_EQ(full.substr(123 + 1, 8), "Reichelt");
+    EXPECT_EQ(lines("ArtiDru3.txt").size(), 6u);
+}
+
+// Characters the lists have in the Windows character set come out as its
+// own: °, typed on the screen as CP437's 0xF8, and ±, ²; Ω, which it lacks,
+// as R.
+TEST_F(ArticleListFilesTest, CharactersComeOutInTheWindowsCharacterSet) {
+    ArticleRecord a = article("1");
+    a.value1 = "10 kΩ"_dos;
+    a.description1 = "105 °C ±5% 2,5mm²"_dos;
+    writeLists({a});
+    EXPECT_EQ(lines("ArtiDru1.txt")[2], at({{5, "1"}, {14, ""}, {24, "10 kR"}, {36, ""}, {48, "105 \xB0" "C \xB1" "5% 2,5mm\xB2"}}));
 }
 
 // The lists of a file larger than the pieces it is read in: every record
