@@ -83,6 +83,7 @@ void reportStep(TextConsole& console, const std::string& text) {
 struct UnsortedLines {
     NumberKeys keys;
     std::vector<std::uint16_t> lengths;  // by record
+    FileVersion version;                 // of the unsorted file as written
 };
 
 // The article file read a piece at a time, each record viewed where it was
@@ -135,7 +136,7 @@ UnsortedLines writeUnsortedFiles(Program& program, ArticleFile& file) {
     });
     unsorted.write(piece);
     copy.write(piece);
-    unsorted.finish();
+    lines.version = unsorted.finish();
     copy.commit(Durability::Cached);
     return lines;
 }
@@ -171,10 +172,11 @@ SortedFile writeIntermediateFiles(Program& program) {
         places = placeLines(orderLines(program, file, unsorted), unsorted.lengths);
         closeArticleFile(file);
     }
-    const std::filesystem::path sortedPath = resolveDosPath(program.workDir, sortedName);
-    writeSortedFile(resolveDosPath(program.workDir, unsortedName), sortedPath, places, unsorted.lengths);
+    const FileVersion sorted = writeSortedFile(resolveDosPath(program.workDir, unsortedName),
+                                               resolveDosPath(program.workDir, sortedName), places, unsorted.lengths,
+                                               unsorted.version);
     reportStep(program.console, "        " + std::to_string(places.lengths.size()) + " Zeile(n) sortiert.");
-    return {std::move(places.lengths), FileForReading(sortedPath).version()};
+    return {std::move(places.lengths), sorted};
 }
 
 // The articles of the sorted file, line by line. A file that is not the one

@@ -1,8 +1,10 @@
 #include "articles/sorted_file.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "articles/line_sort.h"
+#include "platform/failures.h"
 
 namespace {
 
@@ -59,9 +61,14 @@ SortedPlaces placeLines(NumberOrder&& order, const std::vector<std::uint16_t>& l
     return places;
 }
 
-void writeSortedFile(const std::filesystem::path& unsortedPath, const std::filesystem::path& sortedPath,
-                     SortedPlaces& places, const std::vector<std::uint16_t>& unsortedLengths, std::size_t windowBytes) {
+FileVersion writeSortedFile(const std::filesystem::path& unsortedPath, const std::filesystem::path& sortedPath,
+                            SortedPlaces& places, const std::vector<std::uint16_t>& unsortedLengths,
+                            const FileVersion& unsortedVersion, std::size_t windowBytes) {
     const FileForReading unsorted(unsortedPath);
+    const auto checkUnchanged = [&](const FileVersion& version) {
+        if (version != unsortedVersion) throw FileFailure("Datei wird benutzt", unsortedPath.string(), ETXTBSY);
+    };
+    checkUnchanged(unsorted.version());
     InPlaceFile sorted(sortedPath);
     const std::size_t count = places.lengths.size();
     ReadBuffer text;
@@ -79,9 +86,10 @@ void writeSortedFile(const std::filesystem::path& unsortedPath, const std::files
                         if (place >= window.first && place < window.end)
                             std::memcpy(text.get() + window.offsets[place - window.first], line.data(), line.size());
                     });
+        checkUnchanged(unsorted.currentVersion());
         orderSameNumbers(places, window, text.get());
         sorted.write(std::string_view(text.get(), size));
         first = window.end;
     }
-    sorted.finish();
+    return sorted.finish();
 }

@@ -28,12 +28,15 @@ SortedPlaces placeLines(NumberOrder&& order, const std::vector<std::uint16_t>& l
 inline constexpr std::size_t sortWindowBytes = std::size_t{32} << 20;
 
 // Writes the sorted file from the unsorted one, whose lines are
-// unsortedLengths[record] long. Lines with the same number are put in
-// ascending order of their whole lines, as a sort of all lines as text puts
-// them, and places.lengths follows them.
-void writeSortedFile(const std::filesystem::path& unsortedPath, const std::filesystem::path& sortedPath,
-                     SortedPlaces& places, const std::vector<std::uint16_t>& unsortedLengths,
-                     std::size_t windowBytes = sortWindowBytes);
+// unsortedLengths[record] long, and gives the version it leaves the sorted
+// file in. Lines with the same number are put in ascending order of their
+// whole lines, as a sort of all lines as text puts them, and places.lengths
+// follows them. An unsorted file that is no longer in unsortedVersion, or
+// changes while it is read (a run beside this one writing it), fails with
+// "Datei wird benutzt".
+FileVersion writeSortedFile(const std::filesystem::path& unsortedPath, const std::filesystem::path& sortedPath,
+                            SortedPlaces& places, const std::vector<std::uint16_t>& unsortedLengths,
+                            const FileVersion& unsortedVersion, std::size_t windowBytes = sortWindowBytes);
 
 // The count lines of a file, line n lengthOf(n) bytes long, read a piece of
 // whole lines at a time and handed to take(n, line).

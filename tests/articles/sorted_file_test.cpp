@@ -12,6 +12,8 @@
 #include "articles/number_order.h"
 #include "articles/sort_line.h"
 #include "articles/sorted_file.h"
+#include "platform/failures.h"
+#include "platform/file_io.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -69,7 +71,8 @@ Unsorted unsortedLines(const std::vector<ArticleRecord>& records) {
 std::string sortedFile(const TempDir& dir, const Unsorted& unsorted, NumberOrder order, std::size_t windowBytes) {
     dir.write("unsorted", unsorted.text);
     SortedPlaces places = placeLines(std::move(order), unsorted.lengths);
-    writeSortedFile(dir.file("unsorted"), dir.file("sorted"), places, unsorted.lengths, windowBytes);
+    writeSortedFile(dir.file("unsorted"), dir.file("sorted"), places, unsorted.lengths,
+                    FileForReading(dir.file("unsorted")).version(), windowBytes);
     // The lengths by place follow the lines, as the lists read them.
     const std::string sorted = dir.read("sorted");
     std::size_t at = 0;
@@ -110,6 +113,24 @@ TEST(SortedFile, NoLinesGiveAnEmptyFile) {
     const TempDir dir;
     Unsorted unsorted = unsortedLines({});
     EXPECT_EQ(sortedFile(dir, unsorted, orderByNumber(std::move(unsorted.keys)), 300), "");
+}
+
+// An unsorted file that another run has written since this one wrote it
+// is not taken for this run's.
+TEST(SortedFile, AnUnsortedFileWrittenSinceFails) {
+    const TempDir dir;
+    Unsorted unsorted = unsortedLines(awkwardRecords());
+    dir.write("unsorted", unsorted.text);
+    const FileVersion written = FileForReading(dir.file("unsorted")).version();
+    dir.write("unsorted", unsorted.text + unsorted.text);
+    SortedPlaces places = placeLines(orderByNumber(std::move(unsorted.keys)), unsorted.lengths);
+    try {
+        writeSortedFile(dir.file("unsorted"), dir.file("sorted"), places, unsorted.lengths, written);
+        FAIL() << "the changed file was taken";
+    } catch (const FileFailure& failure) {
+        EXPECT_STREQ(failure.what(), "Datei wird benutzt");
+        EXPECT_EQ(failure.path, dir.file("unsorted").string());
+    }
 }
 
 }  // namespace
