@@ -181,10 +181,6 @@ std::string askSourceAnswer(TextConsole& console) {
     return promptText(console, " Quell-Datei -> ", PromptForm::NewLine);
 }
 
-std::string askSourceFile(TextConsole& console) {
-    return trimBlanks(leftText(askSourceAnswer(console), typedNameLength), Trim::Right);
-}
-
 std::string askMissingValue(TextConsole& console, std::string_view partName) {
     const std::string blanks(48, ' ');
     console.moveTo(4, 7);

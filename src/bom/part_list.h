@@ -69,10 +69,6 @@ std::string askSourceAnswer(TextConsole& console);
 // The part count on row 2 ("Bauteile: " and the count) while a list is read.
 void showPartCount(TextConsole& console, int count);
 
-// " Quell-Datei -> " at the cursor; the first 8 characters of the answer
-// without trailing blanks ("" for no answer).
-std::string askSourceFile(TextConsole& console);
-
 // Asks at rows 4 and 5 for the value of the part partName (its 9-character
 // name field); whatever is typed, also nothing, is the answer.
 std::string askMissingValue(TextConsole& console, std::string_view partName);
