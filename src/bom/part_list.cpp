@@ -19,7 +19,6 @@
 
 namespace {
 
-
 // What the DOS program's string functions said when a cut got a column of 0
 // or a negative width from a header without the headings it needs.
 FileFailure unusableLayout(const FieldReader& reader) {
