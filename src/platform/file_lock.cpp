@@ -106,8 +106,25 @@ void FileLock::release() {
     if (descriptor_ < 0) return;
     struct flock range = wholeFile(F_UNLCK);
     ::fcntl(descriptor_, F_OFD_SETLK, &range);
+    ::close(descriptor_);
     descriptor_ = -1;
 }
+
+namespace {
+
+// The lock keeps a descriptor of its own for the open file, so that it can be
+// given back whenever it ends, also after the caller closed its descriptor
+// (whose number may then name another file).
+FileLock heldOn(int fd, LockMode mode, const std::string& shownName) {
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own >= 0) return FileLock(own, mode);
+    const int error = errno;
+    struct flock range = wholeFile(F_UNLCK);
+    ::fcntl(fd, F_OFD_SETLK, &range);
+    throw fileFailure(shownName, error);
+}
+
+}  // namespace
 
 FileLock lockWholeFile(int fd, LockMode mode, const std::string& shownName) {
     return lockWholeFile(fd, mode, shownName, lockPatience);
@@ -116,16 +133,16 @@ FileLock lockWholeFile(int fd, LockMode mode, const std::string& shownName) {
 FileLock lockWholeFile(int fd, LockMode mode, const std::string& shownName, std::chrono::milliseconds patience) {
     struct flock range = wholeFile(lockType(mode));
     // Mostly nobody else holds the file: one system call.
-    if (::fcntl(fd, F_OFD_SETLK, &range) == 0) return FileLock(fd, mode);
+    if (::fcntl(fd, F_OFD_SETLK, &range) == 0) return heldOn(fd, mode, shownName);
     if (errno != EAGAIN && errno != EACCES) throw fileFailure(shownName, errno);
     if (patience.count() <= 0) throw inUse(shownName);
 
     const auto deadline = std::chrono::steady_clock::now() + patience;
     const WaitAlarm alarm(patience);
-    if (!alarm.armed()) throw fileFailure(shownName, errno);
+    if (!alarm.armed()) throw inUse(shownName);  // no way to wait without polling
     for (;;) {
         range = wholeFile(lockType(mode));
-        if (::fcntl(fd, F_OFD_SETLKW, &range) == 0) return FileLock(fd, mode);
+        if (::fcntl(fd, F_OFD_SETLKW, &range) == 0) return heldOn(fd, mode, shownName);
         if (errno != EINTR) throw fileFailure(shownName, errno);
         // Another signal (a resize, say) may end the wait early: wait on.
         if (std::chrono::steady_clock::now() >= deadline) throw inUse(shownName);

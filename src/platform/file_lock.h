@@ -10,12 +10,14 @@
 
 enum class LockMode { Shared, Exclusive };
 
-// Holds a lock on the whole file until destroyed (or until the descriptor's
-// last copy is closed, which drops it too).
+// Holds a lock on the whole file until destroyed, whether or not the
+// descriptor it was taken on is still open.
 class FileLock {
 public:
     FileLock() = default;
-    FileLock(int descriptor, LockMode mode) : descriptor_(descriptor), mode_(mode) {}
+    // Takes over ownDescriptor (a copy of the locked file's descriptor): it
+    // unlocks and closes it when it ends.
+    FileLock(int ownDescriptor, LockMode mode) : descriptor_(ownDescriptor), mode_(mode) {}
     ~FileLock();
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&& other) noexcept;
