@@ -78,6 +78,7 @@ struct SortedLines {
 // the others are only viewed where they were read.
 SortedLines collectSortLines(Program& program) {
     ArticleFile file = openArticleFile(program.workDir);
+    const FileLock lock = lockArticleFile(file, LockMode::Shared);
     const int count = articleCount(file);
     SortedLines sorted;
     TextLines& lines = sorted.lines;
