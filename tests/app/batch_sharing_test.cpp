@@ -57,7 +57,7 @@ struct BatchSharingTest : BatchTest {
 // Two processes booking the same articles over and over: every piece of
 // every run is taken, none twice, and the journal has a line for each.
 TEST_F(BatchSharingTest, ParallelRunsAddUpExactly) {
-    constexpr int parts = 200, runsEach = 10;
+    constexpr int parts = 200, runsEach = 20;
     prepareBoard(dir.path, parts);
     const auto runs = [&] {
         for (int run = 0; run < runsEach; ++run)
