@@ -29,11 +29,11 @@ short lockType(LockMode mode) { return mode == LockMode::Exclusive ? F_WRLCK : F
 
 // The signal that ends a wait which takes too long. Its handler does nothing:
 // what matters is that the waiting fcntl returns with EINTR.
-const int wakeSignal = SIGRTMIN + 3;
+int wakeSignal() { return SIGRTMIN + 3; }
 
 extern "C" void ignoreWake(int) {}
 
-// While it lives, wakeSignal interrupts the calling thread's system calls
+// While it lives, wakeSignal() interrupts the calling thread's system calls
 // when the deadline has come, and every few milliseconds after it, so that
 // a signal that came just before the wait began cannot be the only one.
 class WaitAlarm {
@@ -43,15 +43,15 @@ public:
         action.sa_handler = ignoreWake;
         sigemptyset(&action.sa_mask);
         action.sa_flags = 0;  // no SA_RESTART: the wait must end
-        sigaction(wakeSignal, &action, &before_);
+        sigaction(wakeSignal(), &action, &before_);
         sigset_t wake;
         sigemptyset(&wake);
-        sigaddset(&wake, wakeSignal);
+        sigaddset(&wake, wakeSignal());
         pthread_sigmask(SIG_UNBLOCK, &wake, &maskBefore_);
 
         struct sigevent event {};
         event.sigev_notify = SIGEV_THREAD_ID;
-        event.sigev_signo = wakeSignal;
+        event.sigev_signo = wakeSignal();
         event._sigev_un._tid = static_cast<pid_t>(::syscall(SYS_gettid));
         armed_ = ::timer_create(CLOCK_MONOTONIC, &event, &timer_) == 0;
         if (!armed_) return;
@@ -65,10 +65,18 @@ public:
     }
     ~WaitAlarm() {
         if (armed_) ::timer_delete(timer_);
-        // A signal still pending from the timer is taken here, while the
-        // empty handler is in place.
+        // A signal of the timer that is still pending is taken here, so that
+        // it cannot reach the action put back (by default, the end of the
+        // process) once the mask lets it through.
+        sigset_t wake;
+        sigemptyset(&wake);
+        sigaddset(&wake, wakeSignal());
+        pthread_sigmask(SIG_BLOCK, &wake, nullptr);
+        const timespec noWait{};
+        while (sigtimedwait(&wake, nullptr, &noWait) > 0) {
+        }
         pthread_sigmask(SIG_SETMASK, &maskBefore_, nullptr);
-        sigaction(wakeSignal, &before_, nullptr);
+        sigaction(wakeSignal(), &before_, nullptr);
     }
     WaitAlarm(const WaitAlarm&) = delete;
     WaitAlarm& operator=(const WaitAlarm&) = delete;

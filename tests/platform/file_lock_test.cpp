@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <optional>
 #include <string>
 
 #include "platform/failures.h"
@@ -85,6 +87,46 @@ TEST_F(FileLockTest, TheLockIsGoneWithItsObjectAndMovesWithIt) {
         EXPECT_FALSE(lockable(path, LockMode::Shared));
     }
     EXPECT_TRUE(lockable(path, LockMode::Exclusive));
+}
+
+// The caller may close its descriptor (and its number be used again) while
+// the lock lives: the lock stays until its object ends, and then lets go of
+// the right file.
+TEST_F(FileLockTest, TheLockOutlivesTheDescriptorItWasTakenOn) {
+    std::optional<FileLock> lock;
+    {
+        const OpenFile holder(path);
+        lock = lockWholeFile(holder.fd, LockMode::Exclusive, "StArti32.txt");
+    }
+    EXPECT_FALSE(lockable(path, LockMode::Shared));
+    lock.reset();
+    EXPECT_TRUE(lockable(path, LockMode::Exclusive));
+}
+
+// A signal for something else (a resize on the terminal) that interrupts
+// the wait does not end it: the wait goes on to its patience.
+TEST_F(FileLockTest, AnotherSignalDoesNotCutTheWaitShort) {
+    struct sigaction quiet {}, before {};
+    quiet.sa_handler = [](int) {};
+    sigemptyset(&quiet.sa_mask);
+    ::sigaction(SIGUSR1, &quiet, &before);
+    const OpenFile holder(path);
+    const FileLock lock = lockWholeFile(holder.fd, LockMode::Exclusive, "StArti32.txt");
+    const pid_t waiter = ::getpid();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        for (int i = 0; i < 5; ++i) {
+            ::usleep(20'000);
+            ::kill(waiter, SIGUSR1);
+        }
+        ::_exit(0);
+    }
+    const OpenFile other(path);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(lockWholeFile(other.fd, LockMode::Exclusive, "StArti32.txt", 400ms), FileFailure);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 400ms);
+    ::waitpid(child, nullptr, 0);
+    ::sigaction(SIGUSR1, &before, nullptr);
 }
 
 // The waiter is woken when the other process lets go, long before its patience ends.
