@@ -1,5 +1,6 @@
 #include "app/batch_booking.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "app/shell_text.h"
@@ -41,7 +42,7 @@ std::string bookingLine(const ArticleBooking& booking, std::string_view articleN
     char numbers[96];
     std::snprintf(numbers, sizeof numbers, "%8d  %-13s %8s %8s %8s  ", booking.recordNumber,
                   std::string(articleNumber).c_str(), quantityText(oldQuantity).c_str(),
-                  quantityText(booking.need < 0 ? -booking.need : booking.need).c_str(), quantityText(newQuantity).c_str());
+                  quantityText(std::fabs(booking.need)).c_str(), quantityText(newQuantity).c_str());
     return numbers + namesOf(booking.groups) + "\n";
 }
 

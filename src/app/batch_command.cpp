@@ -64,8 +64,8 @@ std::optional<float> listFactor(std::string given) {
 // The factor of a booking is the number of boards built: a whole number,
 // nothing else, so that no sign or fraction books what was not meant.
 std::optional<float> bookingFactor(const std::string& given) {
-    if (given.empty() || given.size() > 5 || !std::all_of(given.begin(), given.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (given.empty() || given.size() > 5 || !std::all_of(given.begin(), given.end(), digit)) return std::nullopt;
     const int factor = std::stoi(given);
     if (factor < 1 || factor > largestBookingFactor) return std::nullopt;
     return static_cast<float>(factor);
@@ -91,8 +91,9 @@ BatchParse parseBatchCommand(const std::vector<std::string>& arguments) {
             if (command.kind == BatchCommand::Kind::Book) {
                 const std::optional<float> number = bookingFactor(*factor.value);
                 if (!number)
-                    return refused("Der Faktor von abbuchen ist die Zahl der Platinen, eine ganze Zahl von 1 bis 99999: ",
-                                   *factor.value);
+                    return refused(
+                        "Der Faktor von abbuchen ist die Zahl der Platinen, eine ganze Zahl von 1 bis 99999: ",
+                        *factor.value);
                 command.orderFactor = *number;
             } else {
                 const std::optional<float> number = listFactor(*factor.value);

@@ -220,7 +220,8 @@ void flushArticleFile(ArticleFile& file) {
     if (::fdatasync(file.fd) != 0) throw fileFailure(file.path, errno);
 }
 
-ArticleRecord mergeChangedFields(const ArticleRecord& loaded, const ArticleRecord& edited, const ArticleRecord& current) {
+ArticleRecord mergeChangedFields(const ArticleRecord& loaded, const ArticleRecord& edited,
+                                 const ArticleRecord& current) {
     const ArticleBytes before = encodeArticle(loaded);
     const ArticleBytes after = encodeArticle(edited);
     ArticleBytes merged = encodeArticle(current);

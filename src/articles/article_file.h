@@ -87,7 +87,8 @@ void flushArticleFile(ArticleFile& file);
 // The record a save writes when the file may have changed since the user was
 // shown loaded: each field the user changed (edited differs from loaded,
 // byte for byte) from edited, every other field as current holds it now.
-ArticleRecord mergeChangedFields(const ArticleRecord& loaded, const ArticleRecord& edited, const ArticleRecord& current);
+ArticleRecord mergeChangedFields(const ArticleRecord& loaded, const ArticleRecord& edited,
+                                 const ArticleRecord& current);
 
 void closeArticleFile(ArticleFile& file);
 

@@ -146,8 +146,9 @@ std::string plainQuantity(float value) { return trimBlanks(formatNumber(value));
 // amount went onto the quantity it left, which the record line now shows.
 void reportChangedMeanwhile(TextConsole& console, float shown, float found, float booked) {
     showChanged(console, 5, 25, formatMasked(booked, "#####"));
-    std::string message = std::string("Bestand inzwischen geändert (war "_dos) + plainQuantity(shown) + ", ist " + plainQuantity(found) +
-                          "), jetzt " + plainQuantity(booked) + "  Weiter mit Taste";
+    const std::string message = std::string("Bestand inzwischen geändert (war "_dos) + plainQuantity(shown) +
+                                ", ist " + plainQuantity(found) + "), jetzt " + plainQuantity(booked) +
+                                "  Weiter mit Taste";
     showMessage(console, message.substr(0, screenColumns - 3));
     readKey(console);
 }
@@ -184,7 +185,8 @@ void bookArticle(Program& program, ArticleFile& file, int r, const ArticleRecord
         program.recordBuffer = record;
     }
     // Said after the lock is given back: the key wait holds nothing.
-    if (found != shown.quantity) reportChangedMeanwhile(program.console, shown.quantity, found, program.recordBuffer.quantity);
+    if (found != shown.quantity)
+        reportChangedMeanwhile(program.console, shown.quantity, found, program.recordBuffer.quantity);
 }
 
 void readCurrentArticle(Program& program, ArticleFile& file, int r) {
