@@ -100,6 +100,32 @@ TEST_F(BatchSharingTest, ARunThatCannotHaveTheFileBooksNothing) {
     ::close(ready[1]);
 }
 
+// A list run reads the article file under a shared lock: while a booking
+// holds the file, it waits, and then reads the quantities the booking left.
+TEST_F(BatchSharingTest, AListRunWaitsForABookingThatHoldsTheFile) {
+    prepareBoard(dir.path, 3);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t booking = startOtherProcess([&] {
+        LockedArticleFile locked = openExistingArticleFile(dir.path, LockMode::Exclusive);
+        (void)!::write(ready[1], "x", 1);
+        ::usleep(300'000);
+        ArticleRecord record;
+        readArticle(locked.file, 1, record);
+        record.quantity = 10;  // fewer than the list run needs: a shortfall
+        writeArticle(locked.file, 1, record);
+    });
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(runIn(dir.path, {"liste", "BOARD", "--faktor", "20"}), 0) << err;
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_EQ(waitForOtherProcess(booking), 0);
+    EXPECT_THAT(dir.read("eagle/BOARD_4.TXT"), ::testing::HasSubstr("A1  "));
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
 // The journal block does not fit: the journal is cut back to what it held,
 // no record changes, and stdout says that nothing was booked.
 TEST_F(BatchSharingTest, AJournalBlockThatDoesNotFitBooksNothing) {
