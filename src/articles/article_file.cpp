@@ -169,8 +169,7 @@ void countRecords(ArticleFile& file) {
 
 ArticleFile openArticleFile(const std::filesystem::path& workDir) {
     std::filesystem::path path = resolveDosPath(workDir, articleFileName);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) throw fileFailure(path, errno);
+    const int fd = openRegularFile(path, O_RDWR | O_CREAT, 0644);
     ArticleFile file(fd, std::move(path), 0);
     countRecords(file);
     return file;
