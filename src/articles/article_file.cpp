@@ -177,8 +177,7 @@ ArticleFile openArticleFile(const std::filesystem::path& workDir) {
 
 LockedArticleFile openExistingArticleFile(const std::filesystem::path& workDir, LockMode mode) {
     std::filesystem::path path = resolveDosPath(workDir, articleFileName);
-    const int fd = ::open(path.c_str(), (mode == LockMode::Exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) throw fileFailure(path, errno);
+    const int fd = openRegularFile(path, mode == LockMode::Exclusive ? O_RDWR : O_RDONLY);
     LockedArticleFile locked{ArticleFile(fd, std::move(path), 0), {}};
     locked.lock = lockArticleFile(locked.file, mode);
     return locked;
