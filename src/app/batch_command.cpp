@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "console/codepage.h"
 #include "console/prompt.h"
 #include "console/text_ops.h"
+#include "platform/codepage.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "app/shell_text.h"
 #include "bom/finishing.h"
 #include "bom/report_run.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 
 void writeBatchLists(BatchProgram& batch, const BatchCommand& command, std::ostream& out) {
     Program& program = batch.program;

@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/batch_command.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 
 namespace {
 

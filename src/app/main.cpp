@@ -10,7 +10,7 @@
 #include "app/command_line.h"
 #include "app/main_menu.h"
 #include "app/shell_text.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "platform/failures.h"
 #include "platform/tty_terminal.h"
 

@@ -4,9 +4,9 @@
 
 #include "articles/article_file.h"
 #include "articles/stock_journal.h"
-#include "console/codepage.h"
 #include "console/format.h"
 #include "console/text_ops.h"
+#include "platform/codepage.h"
 
 BookingPlan planBooking(const std::vector<RunGroup>& groups, float orderFactor) {
     BookingPlan plan;

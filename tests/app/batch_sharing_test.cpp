@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "app/batch_fixture.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "support/full_disk.h"
 #include "support/other_process.h"
 

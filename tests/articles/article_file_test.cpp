@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "platform/failures.h"
 #include "support/full_disk.h"
 #include "support/temp_dir.h"

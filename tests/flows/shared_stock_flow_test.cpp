@@ -11,8 +11,8 @@
 #include "articles/stock_movement.h"
 #include "articles/stocked_article.h"
 #include "bom/stock_booking.h"
-#include "console/codepage.h"
 #include "flows/article_flow_fixture.h"
+#include "platform/codepage.h"
 #include "support/other_process.h"
 
 namespace {
