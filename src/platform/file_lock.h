@@ -4,6 +4,9 @@
 // POSIX open-file-description locks, which belong to the open file rather
 // than the process and which NFS v4 and SMB pass on to the file server.
 // A shared lock is for reading, an exclusive one for changing the file.
+// Locks do not nest: a second lock taken on the same open file replaces the
+// first (an exclusive one becomes shared), and the end of either ends both.
+// Code that runs under a caller's lock therefore takes none of its own.
 
 #include <chrono>
 #include <string>
