@@ -5,12 +5,15 @@ CLANG_BUILD := build-clang
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX      ?= /usr/local
 
-.PHONY: all build run test install bench deps clean fuzz
+.PHONY: all build run test install bench deps test-deps clean fuzz
 
 all: build
 
 deps:
 	@tools/ensure-deps
+
+test-deps:
+	@tools/ensure-deps test
 
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -34,7 +37,7 @@ $(CLANG_BUILD)/build.ninja: | deps
 # Three trees, all with warnings as errors: g++ as `make run` builds it, g++
 # with AddressSanitizer and UndefinedBehaviorSanitizer, and clang++ in a
 # Release build (its unit tests only; the terminal tests need one binary).
-test: deps $(BUILD)/build.ninja $(ASAN_BUILD)/build.ninja $(CLANG_BUILD)/build.ninja
+test: deps test-deps $(BUILD)/build.ninja $(ASAN_BUILD)/build.ninja $(CLANG_BUILD)/build.ninja
 	cmake -S . -B $(BUILD) -DSTUECKLISTE_WERROR=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)

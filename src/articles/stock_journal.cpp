@@ -1,6 +1,7 @@
 #include "articles/stock_journal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,6 +62,26 @@ StockJournal::~StockJournal() {
 void appendEntry(StockJournal& journal, const JournalEntry& entry) {
     writeAll(journal.fd, journal.path, journalLine(entry));
     if (::fdatasync(journal.fd) != 0) throw fileFailure(journal.path, errno);
+    if (journal.created) {
+        syncDirectoryOf(journal.path);
+        journal.created = false;
+    }
+}
+
+void appendEntries(StockJournal& journal, const std::vector<JournalEntry>& entries) {
+    std::string lines;
+    for (const JournalEntry& entry : entries) lines += journalLine(entry);
+    struct stat status {};
+    if (::fstat(journal.fd, &status) != 0) throw fileFailure(journal.path, errno);
+    try {
+        writeAll(journal.fd, journal.path, lines);
+        if (::fdatasync(journal.fd) != 0) throw fileFailure(journal.path, errno);
+    } catch (const FileFailure&) {
+        if (::ftruncate(journal.fd, status.st_size) != 0) {
+            // The failure that came first is the one to report.
+        }
+        throw;
+    }
     if (journal.created) {
         syncDirectoryOf(journal.path);
         journal.created = false;

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -52,3 +53,8 @@ struct StockJournal {
 // Appends the entry's line and waits until it is on disk. Every failure is
 // a FileFailure; the caller then writes no record.
 void appendEntry(StockJournal& journal, const JournalEntry& entry);
+
+// The entries' lines in one write, waited for until they are on disk; a
+// write that fails is cut back to the journal's old end, so that no half
+// line is left.
+void appendEntries(StockJournal& journal, const std::vector<JournalEntry>& entries);

@@ -1,0 +1,257 @@
+#include "exchange/import_plan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "exchange/article_columns.h"
+#include "exchange/sheet_number.h"
+#include "exchange/sheet_text.h"
+
+namespace {
+
+using NumberBytes = std::array<char, 13>;
+
+NumberBytes numberBytes(const char* record) {
+    NumberBytes bytes;
+    std::memcpy(bytes.data(), record, bytes.size());
+    return bytes;
+}
+
+std::string columnLetters(int column) {
+    std::string letters;
+    for (int rest = column + 1; rest > 0; rest = (rest - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (rest - 1) % 26));
+    return letters;
+}
+
+bool blankCell(const SheetCell& cell) {
+    return std::all_of(cell.text.begin(), cell.text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+}
+
+const SheetCell& cellAt(const SheetRow& row, int column) {
+    static const SheetCell empty;
+    return column >= 0 && static_cast<std::size_t>(column) < row.size() ? row[static_cast<std::size_t>(column)] : empty;
+}
+
+bool sameValue(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+ArticleBytes newArticle() {
+    ArticleBytes bytes = encodeArticle(blankArticle());
+    articleTag.copy(bytes.data() + articleColumns[tagColumn].offset, articleTag.size());
+    return bytes;
+}
+
+// A whole number in a cell: "12", "12.0" or a number cell holding it.
+std::optional<long> wholeNumber(const SheetCell& cell) {
+    const std::optional<float> value = readNumberText(cell.text);
+    if (!value || !std::isfinite(*value) || *value != std::floor(*value) || std::fabs(*value) > 1e9f) return std::nullopt;
+    return static_cast<long>(*value);
+}
+
+}  // namespace
+
+std::string columnLabel(int sheetColumn, std::string_view name) {
+    return "Spalte " + columnLetters(sheetColumn) + (name.empty() ? std::string() : " (" + std::string(name) + ")");
+}
+
+ImportPlanner::ImportPlanner(std::string_view storedFile, std::string today)
+    : stored_(storedFile),
+      count_(static_cast<int>(storedFile.size() / articleRecordSize)),
+      changeDate_(today.substr(0, 6) + today.substr(8, 2)),
+      rowOf_(static_cast<std::size_t>(count_) + 1, 0) {
+    storedNumbers_.reserve(static_cast<std::size_t>(count_));
+    for (int n = 1; n <= count_; ++n)
+        storedNumbers_.push_back({numberBytes(stored_.data() + static_cast<std::size_t>(n - 1) * articleRecordSize), n, 0, true});
+    std::stable_sort(storedNumbers_.begin(), storedNumbers_.end(),
+                     [](const NumberKey& a, const NumberKey& b) { return a.number < b.number; });
+}
+
+void ImportPlanner::problem(int row, int column, std::string text) {
+    plan_.problems.push_back({row, column, std::move(text)});
+}
+
+int ImportPlanner::storedRecordOf(const NumberBytes& number) const {
+    const auto found = std::lower_bound(storedNumbers_.begin(), storedNumbers_.end(), number,
+                                        [](const NumberKey& key, const NumberBytes& wanted) { return key.number < wanted; });
+    return found != storedNumbers_.end() && found->number == number ? found->recordNumber : 0;
+}
+
+void ImportPlanner::takeRow(int rowNumber, const SheetRow& row) {
+    if (std::all_of(row.begin(), row.end(), blankCell)) return;
+    if (!headerSeen_)
+        takeHeader(rowNumber, row);
+    else
+        takeRecord(rowNumber, row);
+}
+
+void ImportPlanner::takeHeader(int rowNumber, const SheetRow& row) {
+    headerSeen_ = true;
+    columnOf_.assign(row.size(), -1);
+    std::vector<int> sheetColumnOf(articleColumns.size(), -1);
+    for (std::size_t c = 0; c < row.size(); ++c) {
+        const int sheetColumn = static_cast<int>(c);
+        if (blankCell(row[c])) continue;
+        const std::optional<std::size_t> column = columnNamed(row[c].text);
+        if (!column) {
+            plan_.warnings.push_back(columnLabel(sheetColumn, row[c].text) + ": unbekannte Spalte, nicht gelesen");
+            continue;
+        }
+        if (sheetColumnOf[*column] >= 0) {
+            problem(rowNumber, sheetColumn,
+                    columnLabel(sheetColumn, articleColumns[*column].name) + ": die Spalte steht schon in " +
+                        columnLabel(sheetColumnOf[*column], {}));
+            continue;
+        }
+        sheetColumnOf[*column] = sheetColumn;
+        columnOf_[c] = static_cast<int>(*column);
+    }
+    recordColumn_ = sheetColumnOf[recordNumberColumn];
+    numberColumn_ = sheetColumnOf[articleNumberColumn];
+    dateColumn_ = sheetColumnOf[changeDateColumn];
+    if (recordColumn_ < 0 && numberColumn_ < 0)
+        problem(rowNumber, -1, "die Kopfzeile hat weder die Spalte \"Satz\" noch \"Artikel Nr.\"");
+}
+
+// The record a row is for: its "Satz", or the stored article with its
+// article number; 0 for a new article, -1 when the row is refused.
+int ImportPlanner::recordOfRow(int rowNumber, const SheetRow& row) {
+    const SheetCell& recordCell = cellAt(row, recordColumn_);
+    if (!blankCell(recordCell)) {
+        const std::optional<long> given = wholeNumber(recordCell);
+        const std::string label = columnLabel(recordColumn_, articleColumns[recordNumberColumn].name);
+        if (!given || *given < 1) {
+            problem(rowNumber, recordColumn_, label + ": keine Satznummer: \"" + recordCell.text + "\"");
+            return -1;
+        }
+        if (*given > count_) {
+            problem(rowNumber, recordColumn_,
+                    label + ": Satz " + std::to_string(*given) + " gibt es nicht, die Datei hat " + std::to_string(count_) + " Sätze");
+            return -1;
+        }
+        return static_cast<int>(*given);
+    }
+    const SheetCell& numberCell = cellAt(row, numberColumn_);
+    if (blankCell(numberCell)) {
+        problem(rowNumber, -1, "ohne Satz und ohne Artikel Nr.");
+        return -1;
+    }
+    const std::optional<std::string> text = storedText(numberCell.text);
+    // A number that cannot be stored is refused with its column below.
+    if (!text || text->size() > articleColumns[articleNumberColumn].width) return 0;
+    NumberBytes number;
+    number.fill(' ');
+    std::memcpy(number.data(), text->data(), text->size());
+    return storedRecordOf(number);
+}
+
+// The row's columns over the record's bytes; false when a cell is refused.
+bool ImportPlanner::applyColumns(int rowNumber, const SheetRow& row, ArticleBytes& record, bool& dateSet) {
+    bool good = true;
+    for (std::size_t c = 0; c < columnOf_.size(); ++c) {
+        const int index = columnOf_[c];
+        if (index < 0 || static_cast<std::size_t>(index) == recordNumberColumn || static_cast<std::size_t>(index) == tagColumn)
+            continue;
+        const int sheetColumn = static_cast<int>(c);
+        const ArticleColumn& column = articleColumns[static_cast<std::size_t>(index)];
+        const SheetCell& cell = cellAt(row, sheetColumn);
+        const std::string label = columnLabel(sheetColumn, column.name);
+        char* field = record.data() + column.offset;
+        if (column.kind == ColumnKind::text) {
+            // A cell as the export wrote it leaves the field's bytes alone.
+            if (cell.text == cellText(std::string_view(field, column.width))) continue;
+            const std::optional<std::string> text = storedText(cell.text);
+            if (!text) {
+                problem(rowNumber, sheetColumn, label + ": ein Zeichen, das es im DOS-Zeichensatz nicht gibt: \"" + cell.text + "\"");
+                good = false;
+            } else if (text->size() > column.width) {
+                problem(rowNumber, sheetColumn, label + ": länger als " + std::to_string(column.width) + " Zeichen: \"" + cell.text + "\"");
+                good = false;
+            } else {
+                std::memset(field, ' ', column.width);
+                std::memcpy(field, text->data(), text->size());
+                dateSet = dateSet || static_cast<std::size_t>(index) == changeDateColumn;
+            }
+        } else if (column.kind == ColumnKind::int16) {
+            const std::optional<long> value = blankCell(cell) ? std::optional<long>(0) : wholeNumber(cell);
+            if (!value || *value < -32768 || *value > 32767) {
+                problem(rowNumber, sheetColumn, label + ": keine ganze Zahl von -32768 bis 32767: \"" + cell.text + "\"");
+                good = false;
+            } else if (*value != storedInt16(record.data())) {
+                putInt16(record.data(), static_cast<std::int16_t>(*value));
+            }
+        } else {
+            const std::optional<float> value = blankCell(cell) ? std::optional<float>(0) : readNumberText(cell.text);
+            if (!value) {
+                problem(rowNumber, sheetColumn, label + ": keine Zahl: \"" + cell.text + "\"");
+                good = false;
+            } else if (!sameValue(*value, storedSingle(record.data(), column))) {
+                putSingle(record.data(), column, *value);
+            }
+        }
+    }
+    return good;
+}
+
+void ImportPlanner::takeRecord(int rowNumber, const SheetRow& row) {
+    const int recordNumber = recordOfRow(rowNumber, row);
+    if (recordNumber < 0) return;
+    if (recordNumber > 0) {
+        int& earlier = rowOf_[static_cast<std::size_t>(recordNumber)];
+        if (earlier != 0) {
+            problem(rowNumber, -1, "Satz " + std::to_string(recordNumber) + " steht schon in Zeile " + std::to_string(earlier));
+            return;
+        }
+        earlier = rowNumber;
+    }
+    ArticleBytes before = newArticle();
+    if (recordNumber > 0)
+        std::memcpy(before.data(), stored_.data() + static_cast<std::size_t>(recordNumber - 1) * articleRecordSize, articleRecordSize);
+    ArticleBytes after = before;
+    bool dateSet = false;
+    if (!applyColumns(rowNumber, row, after, dateSet)) return;
+    rowNumbers_.push_back({numberBytes(after.data()), recordNumber, rowNumber, !blankCell(cellAt(row, recordColumn_))});
+    if (after == before) return;
+
+    const ArticleColumn& quantity = articleColumns[quantityColumn];
+    if (!dateSet && !sameValue(storedSingle(before.data(), quantity), storedSingle(after.data(), quantity))) {
+        const ArticleColumn& date = articleColumns[changeDateColumn];
+        changeDate_.copy(after.data() + date.offset, date.width);
+    }
+    // Every record written carries the tag.
+    articleTag.copy(after.data() + articleColumns[tagColumn].offset, articleTag.size());
+    if (recordNumber > 0)
+        plan_.changes.push_back({recordNumber, false, before, after});
+    else
+        added_.push_back({0, true, before, after});
+}
+
+ImportPlan ImportPlanner::finish() {
+    if (!headerSeen_) problem(1, -1, "die Tabelle hat keine Kopfzeile");
+    // The same article number twice is refused unless every row of it names
+    // its record: then each is meant for its own record.
+    std::stable_sort(rowNumbers_.begin(), rowNumbers_.end(), [](const NumberKey& a, const NumberKey& b) { return a.number < b.number; });
+    for (std::size_t i = 0; i < rowNumbers_.size();) {
+        std::size_t end = i + 1;
+        while (end < rowNumbers_.size() && rowNumbers_[end].number == rowNumbers_[i].number) ++end;
+        const bool blank = std::all_of(rowNumbers_[i].number.begin(), rowNumbers_[i].number.end(), [](char c) { return c == ' '; });
+        const bool everyNamed = std::all_of(rowNumbers_.begin() + static_cast<std::ptrdiff_t>(i),
+                                            rowNumbers_.begin() + static_cast<std::ptrdiff_t>(end),
+                                            [](const NumberKey& key) { return key.rowHasRecord; });
+        if (end - i > 1 && !blank && !everyNamed) {
+            for (std::size_t k = i + 1; k < end; ++k)
+                problem(rowNumbers_[k].row, numberColumn_,
+                        columnLabel(numberColumn_, articleColumns[articleNumberColumn].name) + ": Artikel Nr. \"" +
+                            cellText(std::string_view(rowNumbers_[k].number.data(), 13)) + "\" doppelt, auch in Zeile " +
+                            std::to_string(rowNumbers_[i].row));
+        }
+        i = end;
+    }
+    std::stable_sort(plan_.problems.begin(), plan_.problems.end(),
+                     [](const ImportProblem& a, const ImportProblem& b) { return a.row < b.row; });
+    int next = count_;
+    for (RecordChange& change : added_) {
+        change.recordNumber = ++next;
+        plan_.changes.push_back(change);
+    }
+    return std::move(plan_);
+}
