@@ -4,6 +4,32 @@
 #include "bom/finishing.h"
 #include "bom/report_run.h"
 #include "console/codepage.h"
+#include "exchange/run_sheets.h"
+#include "platform/replacement_file.h"
+
+namespace {
+
+struct RunSheet {
+    std::string_view label;
+    std::filesystem::path path;
+    std::string text;
+};
+
+// NAME.csv and the order files beside the lists, under their base name.
+std::vector<RunSheet> runSheets(const Program& program, const BatchCommand& command, const std::vector<RunGroup>& groups) {
+    std::vector<RunSheet> sheets;
+    const std::string shortfall = reportListNames(program).shortfall;
+    const std::string stem = shortfall.substr(0, shortfall.size() - std::string_view("_4.TXT").size());
+    if (command.sheet)
+        sheets.push_back({"Stückliste CSV: "_dos, programPath(program, stem + ".csv"), bomSheetText(groups, program.orderFactor)});
+    if (command.orders)
+        for (OrderFile& file : orderFiles(groups, program.orderFactor))
+            sheets.push_back({"Bestellung:     ", programPath(program, stem + "_" + file.supplierName + ".csv"), std::move(file.text)});
+    for (const RunSheet& sheet : sheets) checkReplaceable(sheet.path);
+    return sheets;
+}
+
+}  // namespace
 
 void writeBatchLists(BatchProgram& batch, const BatchCommand& command, std::ostream& out) {
     Program& program = batch.program;
@@ -13,7 +39,8 @@ void writeBatchLists(BatchProgram& batch, const BatchCommand& command, std::ostr
     program.orderFactor = command.orderFactor;
     const ReportListPaths paths = reportListPaths(program);
     ReportLists lists(paths);
-    writeReportLists(program, lists, RunDisplay::none);
+    const std::vector<RunGroup> groups = writeReportLists(program, lists, RunDisplay::none);
+    const std::vector<RunSheet> sheets = runSheets(program, command, groups);
     finishLists(program, lists.lists);
     const std::pair<std::string_view, const std::filesystem::path*> written[] = {
         {"Bestückliste:  "_dos, &paths.placement},
@@ -24,5 +51,10 @@ void writeBatchLists(BatchProgram& batch, const BatchCommand& command, std::ostr
     for (const auto& [label, path] : written) {
         say(out, label);
         out << shownPath(program, *path) << '\n';
+    }
+    for (const RunSheet& sheet : sheets) {
+        replaceFile(sheet.path, sheet.text, Durability::Cached);
+        say(out, sheet.label);
+        out << shownPath(program, sheet.path) << '\n';
     }
 }

@@ -50,7 +50,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 std::string usageText() {
     return std::string(
         "Aufruf: stueckliste [-C VERZEICHNIS]\n"
-        "        stueckliste [-C VERZEICHNIS] liste NAME [--faktor F] [--werte DATEI]\n"
+        "        stueckliste [-C VERZEICHNIS] liste NAME [--faktor F] [--werte DATEI] [--csv] [--bestellung]\n"
         "        stueckliste [-C VERZEICHNIS] abbuchen NAME [--faktor F] [--werte DATEI] [--probe]\n"
         "        stueckliste [-C VERZEICHNIS] export [DATEI.xlsx | DATEI.csv | -]\n"
         "        stueckliste [-C VERZEICHNIS] import DATEI [--probe]\n"
