@@ -44,7 +44,7 @@ std::string fileNamePart(std::string_view dosName) {
             part += '_';
     }
     while (!part.empty() && (part.back() == '_' || part.back() == '.')) part.pop_back();
-    while (!part.empty() && part.front() == '.') part.erase(0, 1);
+    while (!part.empty() && (part.front() == '.' || part.front() == '_')) part.erase(0, 1);
     return part.empty() ? std::string("Lieferant") : part;
 }
 
