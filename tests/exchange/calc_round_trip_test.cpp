@@ -1,0 +1,137 @@
+// A real spreadsheet in the loop: LibreOffice Calc opens the exports and
+// saves them again, and the import of what it saved finds nothing to change.
+// Each test gives Calc a profile of its own, so that parallel runs do not
+// share one.
+
+#include <gmock/gmock.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/batch_fixture.h"
+#include "exchange/exchange_fixture.h"
+#include "exchange/workbook_reader.h"
+
+extern char** environ;
+
+using ::testing::HasSubstr;
+
+namespace {
+
+bool calcInstalled() {
+    for (const char* directory : {"/usr/bin/", "/usr/local/bin/"})
+        if (::access((std::string(directory) + "soffice").c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// soffice --headless with the arguments, without a shell; true when it
+// ended with 0.
+bool runCalc(const std::filesystem::path& profile, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"soffice", "-env:UserInstallation=file://" + profile.string(), "--headless", "--norestore"});
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int started = posix_spawnp(&child, "soffice", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return false;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// German import options: ';', '"', UTF-8, from line 1, German locale, quoted
+// fields as text; the export quotes every text.
+constexpr const char* germanCsvImport = "CSV:59,34,76,1,,1031,true,false";
+constexpr const char* germanCsvExport = "csv:Text - txt - csv (StarCalc):59,34,76,1,,1031,true,true,false";
+
+// Articles as people keep them: umlauts, µ, Ω, quotes and ';' in texts,
+// article numbers with a leading zero, leading blanks, fractional, negative
+// and large numbers, infinity and NaN, and a record without "ST29".
+std::string peoplesArticles() {
+    std::vector<ArticleRecord> records;
+    ArticleRecord a = sampleArticle("0815", "4,7\xE6", 0.082f, -3);
+    a.description1 = "Elko \"low ESR\"; 63 V";
+    a.description2 = "  einger\x81" "ckt";
+    a.supplier2 = "B\x81rklin";
+    a.price2 = 1234567.0f;
+    a.price3 = 1e-7f;
+    a.rZahl = -12;
+    records.push_back(a);
+    ArticleRecord b = sampleArticle("0000123", "10k\xEA", 0.1f, 12.5f);
+    b.assemblyPrice = INFINITY;
+    b.price2 = NAN;
+    b.value2 = "1,0E3";
+    b.location = "07.03";
+    records.push_back(b);
+    ArticleRecord c = sampleArticle("4711", "22.10.06", 3.4e38f, 0);
+    c.tag = "XY 9";
+    c.changeDate = "07.03.04";
+    records.push_back(c);
+    for (int n = 0; n < 20; ++n)
+        records.push_back(sampleArticle(std::to_string(1000 + n), std::to_string(n) + "k", 0.01f * static_cast<float>(n), static_cast<float>(n)));
+    return storedRecords(records);
+}
+
+struct CalcTest : ExchangeTest {
+    void SetUp() override {
+        if (!calcInstalled()) GTEST_SKIP() << "LibreOffice Calc (soffice) is not installed: apt-get install libreoffice-calc-nogui";
+    }
+    std::filesystem::path profile() const { return dir.path / "calc-profile"; }
+};
+
+TEST_F(CalcTest, WorkbookSavedAgainByCalcImportsWithoutChange) {
+    const std::string file = peoplesArticles();
+    dir.write("StArti32.txt", file);
+    ASSERT_EQ(run({"export"}), 0) << err;
+    ASSERT_TRUE(runCalc(profile(), {"--convert-to", "xlsx", "--outdir", (dir.path / "calc").string(),
+                                    (dir.path / "StArti32.xlsx").string()}));
+    ASSERT_EQ(run({"import", "calc/StArti32.xlsx"}), 0) << err;
+    EXPECT_THAT(out, HasSubstr("Keine Änderungen"));
+    EXPECT_TRUE(articles() == file);
+}
+
+TEST_F(CalcTest, CsvOpenedWithGermanOptionsAndSavedAgainImportsWithoutChange) {
+    const std::string file = peoplesArticles();
+    dir.write("StArti32.txt", file);
+    ASSERT_EQ(run({"export", "Artikel.csv"}), 0) << err;
+    ASSERT_TRUE(runCalc(profile(), {std::string("--infilter=") + germanCsvImport, "--convert-to", germanCsvExport, "--outdir",
+                                    (dir.path / "calc").string(), (dir.path / "Artikel.csv").string()}));
+    ASSERT_EQ(run({"import", "calc/Artikel.csv"}), 0) << err;
+    EXPECT_THAT(out, HasSubstr("Keine Änderungen"));
+    EXPECT_TRUE(articles() == file);
+}
+
+struct CalcBomTest : BatchTest {
+    void SetUp() override {
+        if (!calcInstalled()) GTEST_SKIP() << "LibreOffice Calc (soffice) is not installed: apt-get install libreoffice-calc-nogui";
+        BatchTest::SetUp();
+    }
+};
+
+TEST_F(CalcBomTest, BillOfMaterialsOpenedByCalcHasItsNumbersAsNumbers) {
+    partList("PLATINE", {boardLine("R1", "10k", "0207/10"), boardLine("R2", "10k", "0207/10")});
+    storeArticles(dir, {stockedArticle({.articleNumber = "0815", .package1 = "0207/10", .value1 = "10k",
+                                        .supplier1 = "Reichelt", .orderNumber1 = "METALL 10K", .price1 = 0.082f, .quantity = 5})});
+    ASSERT_EQ(run({"liste", "PLATINE", "--faktor", "3", "--csv"}), 0) << err;
+    ASSERT_TRUE(runCalc(dir.path / "calc-profile", {std::string("--infilter=") + germanCsvImport, "--convert-to", "xlsx", "--outdir",
+                                                    (dir.path / "calc").string(), (dir.path / "eagle/PLATIN.csv").string()}));
+    std::vector<SheetRow> rows;
+    readWorkbookRows(dir.path / "calc/PLATIN.xlsx", [&](int, const SheetRow& row) { rows.push_back(row); });
+    ASSERT_EQ(rows.size(), 2u);
+    const SheetRow& group = rows[1];
+    ASSERT_EQ(group.size(), 12u);
+    for (const std::size_t column : {0u, 8u, 9u, 10u, 11u}) EXPECT_TRUE(group[column].number) << column;
+    EXPECT_EQ(group[0].text, "6");
+    EXPECT_EQ(group[8].text, "0.082");
+    EXPECT_FALSE(group[4].number);
+    EXPECT_EQ(group[4].text, "0815");
+}
+
+}  // namespace
