@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cerrno>
 #include <cstdint>
 
@@ -50,30 +52,61 @@ struct OpenArticles {
     int descriptor = -1;
 };
 
+// The most a record's CSV row takes: every text byte three UTF-8 bytes
+// and its quotes, every number and separator.
+constexpr std::size_t csvRowLimit = cellTextLimit(articleRecordSize) + 8 * articleColumns.size() + 32 * 8;
+
+char* writeWhole(char* at, long value) { return std::to_chars(at, at + 24, value).ptr; }
+
+char* writeSingle(char* at, float value) {
+    if (!isCellNumber(value)) {
+        const std::string word = numberText(value, ',');
+        return std::copy(word.begin(), word.end(), at);
+    }
+    char* const end = std::to_chars(at, at + 32, value).ptr;
+    std::replace(at, end, '.', ',');
+    return end;
+}
+
+// A record's CSV row written at at, which has room for csvRowLimit bytes.
+char* writeCsvRow(char* at, int n, const char* record) {
+    for (const ArticleColumn& column : articleColumns) {
+        if (column.kind != ColumnKind::recordNumber) *at++ = ';';
+        switch (column.kind) {
+            case ColumnKind::recordNumber: at = writeWhole(at, n); break;
+            case ColumnKind::text:
+                *at++ = '"';
+                at = writeCellText(at, std::string_view(record + column.offset, column.width), true);
+                *at++ = '"';
+                break;
+            case ColumnKind::single: at = writeSingle(at, storedSingle(record, column)); break;
+            case ColumnKind::int16: at = writeWhole(at, storedInt16(record)); break;
+        }
+    }
+    *at++ = '\r';
+    *at++ = '\n';
+    return at;
+}
+
 // The CSV rows of all records, handed on a megabyte at a time.
 template <typename Write>
 void writeCsv(OpenArticles& articles, int count, Write&& write) {
-    CsvLine line;
-    line.text.reserve(1 << 20);
-    line.text += byteOrderMark;
-    for (const ArticleColumn& column : articleColumns) line.addText(column.name);
-    line.end();
+    CsvLine header;
+    header.text += byteOrderMark;
+    for (const ArticleColumn& column : articleColumns) header.addText(column.name);
+    header.end();
+    write(std::string_view(header.text));
+    constexpr std::size_t piece = 1 << 20;
+    std::string rows(piece + csvRowLimit, '\0');
+    char* at = rows.data();
     forEachStoredRecord(articles.descriptor, articles.path, count, [&](int n, const char* record) {
-        for (const ArticleColumn& column : articleColumns) {
-            switch (column.kind) {
-                case ColumnKind::recordNumber: line.addWhole(n); break;
-                case ColumnKind::text: line.addText(cellText(std::string_view(record + column.offset, column.width))); break;
-                case ColumnKind::single: line.addNumber(storedSingle(record, column)); break;
-                case ColumnKind::int16: line.addWhole(storedInt16(record)); break;
-            }
-        }
-        line.end();
-        if (line.text.size() >= (1 << 20) - 4096) {
-            write(std::string_view(line.text));
-            line.text.clear();
+        at = writeCsvRow(at, n, record);
+        if (static_cast<std::size_t>(at - rows.data()) >= piece) {
+            write(std::string_view(rows.data(), static_cast<std::size_t>(at - rows.data())));
+            at = rows.data();
         }
     });
-    write(std::string_view(line.text));
+    write(std::string_view(rows.data(), static_cast<std::size_t>(at - rows.data())));
 }
 
 std::array<WorkbookColumn, articleColumns.size()> workbookColumns() {

@@ -1,5 +1,8 @@
 #include "exchange/csv_form.h"
 
+#include <array>
+#include <charconv>
+
 #include "exchange/sheet_number.h"
 #include "exchange/sheet_text.h"
 #include "platform/file_io.h"
@@ -21,9 +24,34 @@ void CsvLine::addText(std::string_view utf8) {
     text += '"';
 }
 
-void CsvLine::addNumber(float value) { addRaw(numberText(value, ',')); }
+void CsvLine::addStoredText(std::string_view stored) {
+    if (!first) text += ';';
+    first = false;
+    text += '"';
+    appendCellText(text, stored, true);
+    text += '"';
+}
 
-void CsvLine::addWhole(long value) { addRaw(std::to_string(value)); }
+void CsvLine::addNumber(float value) {
+    if (!first) text += ';';
+    first = false;
+    if (!isCellNumber(value)) {
+        text += numberText(value, ',');
+        return;
+    }
+    char digits[32];
+    char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (char* c = digits; c != end; ++c)
+        if (*c == '.') *c = ',';
+    text.append(digits, end);
+}
+
+void CsvLine::addWhole(long value) {
+    if (!first) text += ';';
+    first = false;
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
 
 void CsvLine::end() {
     text += "\r\n";
@@ -74,7 +102,7 @@ struct SeparatorCount {
 
     void take(std::string_view piece) {
         for (const char c : piece) {
-            if (done) return;
+            if (done) return;  // the header row alone counts
             if (c == '"') inQuotes = !inQuotes;
             if (inQuotes) continue;
             if (c == '\n') done = true;
@@ -91,18 +119,46 @@ struct SeparatorCount {
     }
 };
 
-// RFC 4180, one byte at a time, so that a row may stand across pieces.
+// RFC 4180 over pieces of a file, so that a row may stand across pieces;
+// runs of plain bytes are taken whole.
 class CsvParser {
 public:
-    CsvParser(char separator, bool windows, const RowTaker& take) : separator_(separator), windows_(windows), take_(take) {}
+    CsvParser(char separator, bool windows, const RowTaker& take) : separator_(separator), windows_(windows), take_(take) {
+        for (const char stop : {separator, '\n', '"'}) stops_[static_cast<unsigned char>(stop)] = true;
+    }
 
     void feed(std::string_view bytes) {
-        for (const char c : bytes) step(c);
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            if (state_ == State::quoted) {
+                const std::size_t quote = bytes.find('"', i);
+                const std::size_t end = quote == std::string_view::npos ? bytes.size() : quote;
+                field_.append(bytes.data() + i, end - i);
+                i = end;
+                if (quote != std::string_view::npos) {
+                    state_ = State::quoteInQuoted;
+                    ++i;
+                }
+                continue;
+            }
+            if (state_ == State::unquoted || state_ == State::fieldStart) {
+                std::size_t end = i;
+                while (end < bytes.size() && !stops_[static_cast<unsigned char>(bytes[end])]) ++end;
+                if (end > i) {
+                    // A quote inside an unquoted field is its own character.
+                    field_.append(bytes.data() + i, end - i);
+                    state_ = State::unquoted;
+                    i = end;
+                    continue;
+                }
+            }
+            step(bytes[i++]);
+        }
     }
 
     void finish() {
         if (state_ == State::quoted) state_ = State::afterQuote;
-        if (!row_.empty() || !field_.empty() || state_ != State::fieldStart) endRow();
+        if (used_ > 0 || !field_.empty() || state_ != State::fieldStart) endRow();
     }
 
 private:
@@ -145,9 +201,16 @@ private:
         }
     }
 
+    // The cells of a row are kept from row to row, so that their texts
+    // keep their room.
     void endField() {
         if (!quotedField_ && !field_.empty() && field_.back() == '\r') field_.pop_back();
-        row_.push_back({windows_ ? windows1252ToUtf8(field_) : field_, false});
+        if (row_.size() <= used_) row_.emplace_back();
+        SheetCell& cell = row_[used_++];
+        if (windows_)
+            cell.text = windows1252ToUtf8(field_);
+        else
+            cell.text.swap(field_);
         field_.clear();
         quotedField_ = false;
         state_ = State::fieldStart;
@@ -155,17 +218,20 @@ private:
 
     void endRow() {
         endField();
+        if (row_.size() > used_) row_.resize(used_);
         take_(++rowNumber_, row_);
-        row_.clear();
+        used_ = 0;
     }
 
     char separator_;
     bool windows_;
     const RowTaker& take_;
+    std::array<bool, 256> stops_{};  // the bytes that end a run of an unquoted field
     State state_ = State::fieldStart;
     bool quotedField_ = false;
     std::string field_;
     SheetRow row_;
+    std::size_t used_ = 0;
     int rowNumber_ = 0;
 };
 

@@ -35,10 +35,13 @@ const SheetCell& cellAt(const SheetRow& row, int column) {
 
 bool sameValue(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-ArticleBytes newArticle() {
-    ArticleBytes bytes = encodeArticle(blankArticle());
-    articleTag.copy(bytes.data() + articleColumns[tagColumn].offset, articleTag.size());
-    return bytes;
+const ArticleBytes& newArticle() {
+    static const ArticleBytes blank = [] {
+        ArticleBytes bytes = encodeArticle(blankArticle());
+        articleTag.copy(bytes.data() + articleColumns[tagColumn].offset, articleTag.size());
+        return bytes;
+    }();
+    return blank;
 }
 
 // A whole number in a cell: "12", "12.0" or a number cell holding it.
@@ -118,14 +121,14 @@ int ImportPlanner::recordOfRow(int rowNumber, const SheetRow& row) {
     const SheetCell& recordCell = cellAt(row, recordColumn_);
     if (!blankCell(recordCell)) {
         const std::optional<long> given = wholeNumber(recordCell);
-        const std::string label = columnLabel(recordColumn_, articleColumns[recordNumberColumn].name);
+        const auto label = [&] { return columnLabel(recordColumn_, articleColumns[recordNumberColumn].name); };
         if (!given || *given < 1) {
-            problem(rowNumber, recordColumn_, label + ": keine Satznummer: \"" + recordCell.text + "\"");
+            problem(rowNumber, recordColumn_, label() + ": keine Satznummer: \"" + recordCell.text + "\"");
             return -1;
         }
         if (*given > count_) {
             problem(rowNumber, recordColumn_,
-                    label + ": Satz " + std::to_string(*given) + " gibt es nicht, die Datei hat " + std::to_string(count_) + " Sätze");
+                    label() + ": Satz " + std::to_string(*given) + " gibt es nicht, die Datei hat " + std::to_string(count_) + " Sätze");
             return -1;
         }
         return static_cast<int>(*given);
@@ -154,17 +157,18 @@ bool ImportPlanner::applyColumns(int rowNumber, const SheetRow& row, ArticleByte
         const int sheetColumn = static_cast<int>(c);
         const ArticleColumn& column = articleColumns[static_cast<std::size_t>(index)];
         const SheetCell& cell = cellAt(row, sheetColumn);
-        const std::string label = columnLabel(sheetColumn, column.name);
+        // Made only for a problem: most rows have none.
+        const auto label = [&] { return columnLabel(sheetColumn, column.name); };
         char* field = record.data() + column.offset;
         if (column.kind == ColumnKind::text) {
             // A cell as the export wrote it leaves the field's bytes alone.
-            if (cell.text == cellText(std::string_view(field, column.width))) continue;
+            if (isCellTextOf(cell.text, std::string_view(field, column.width))) continue;
             const std::optional<std::string> text = storedText(cell.text);
             if (!text) {
-                problem(rowNumber, sheetColumn, label + ": ein Zeichen, das es im DOS-Zeichensatz nicht gibt: \"" + cell.text + "\"");
+                problem(rowNumber, sheetColumn, label() + ": ein Zeichen, das es im DOS-Zeichensatz nicht gibt: \"" + cell.text + "\"");
                 good = false;
             } else if (text->size() > column.width) {
-                problem(rowNumber, sheetColumn, label + ": länger als " + std::to_string(column.width) + " Zeichen: \"" + cell.text + "\"");
+                problem(rowNumber, sheetColumn, label() + ": länger als " + std::to_string(column.width) + " Zeichen: \"" + cell.text + "\"");
                 good = false;
             } else {
                 std::memset(field, ' ', column.width);
@@ -174,7 +178,7 @@ bool ImportPlanner::applyColumns(int rowNumber, const SheetRow& row, ArticleByte
         } else if (column.kind == ColumnKind::int16) {
             const std::optional<long> value = blankCell(cell) ? std::optional<long>(0) : wholeNumber(cell);
             if (!value || *value < -32768 || *value > 32767) {
-                problem(rowNumber, sheetColumn, label + ": keine ganze Zahl von -32768 bis 32767: \"" + cell.text + "\"");
+                problem(rowNumber, sheetColumn, label() + ": keine ganze Zahl von -32768 bis 32767: \"" + cell.text + "\"");
                 good = false;
             } else if (*value != storedInt16(record.data())) {
                 putInt16(record.data(), static_cast<std::int16_t>(*value));
@@ -182,7 +186,7 @@ bool ImportPlanner::applyColumns(int rowNumber, const SheetRow& row, ArticleByte
         } else {
             const std::optional<float> value = blankCell(cell) ? std::optional<float>(0) : readNumberText(cell.text);
             if (!value) {
-                problem(rowNumber, sheetColumn, label + ": keine Zahl: \"" + cell.text + "\"");
+                problem(rowNumber, sheetColumn, label() + ": keine Zahl: \"" + cell.text + "\"");
                 good = false;
             } else if (!sameValue(*value, storedSingle(record.data(), column))) {
                 putSingle(record.data(), column, *value);

@@ -1,6 +1,8 @@
 #include "exchange/sheet_text.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "console/codepage.h"
 
@@ -36,13 +38,94 @@ constexpr std::array<char32_t, 32> windowsC1 = {
 
 }  // namespace
 
-std::string cellText(std::string_view stored) {
+namespace {
+
+std::string_view withoutPadding(std::string_view stored) {
     std::size_t end = stored.size();
     while (end > 0 && stored[end - 1] == ' ') --end;
+    return stored.substr(0, end);
+}
+
+// The UTF-8 of one byte, at most three.
+struct CellCharacter {
+    char bytes[4];
+    std::size_t size;
+};
+
+CellCharacter cellCharacterUtf8(unsigned char byte) {
+    std::string utf8;
+    cp437::appendUtf8(utf8, cellCharacter(byte));
+    CellCharacter character{};
+    utf8.copy(character.bytes, sizeof character.bytes);
+    character.size = utf8.size();
+    return character;
+}
+
+const std::array<CellCharacter, 256>& cellCharacters() {
+    static const std::array<CellCharacter, 256> table = [] {
+        std::array<CellCharacter, 256> characters{};
+        for (unsigned byte = 0; byte < 256; ++byte) characters[byte] = cellCharacterUtf8(static_cast<unsigned char>(byte));
+        return characters;
+    }();
+    return table;
+}
+
+}  // namespace
+
+char* writeCellText(char* at, std::string_view stored, bool doubleQuotes) {
+    const auto& characters = cellCharacters();
+    stored = withoutPadding(stored);
+    const char* c = stored.data();
+    const char* const end = c + stored.size();
+    while (c != end) {
+        // A run of plain ASCII is copied whole.
+        const char* run = c;
+        while (run != end && static_cast<unsigned char>(*run) >= 0x20 && static_cast<unsigned char>(*run) < 0x7F && *run != '"') ++run;
+        std::memcpy(at, c, static_cast<std::size_t>(run - c));
+        at += run - c;
+        c = run;
+        if (c == end) break;
+        const auto byte = static_cast<unsigned char>(*c++);
+        if (byte == '"') {
+            if (doubleQuotes) *at++ = '"';
+            *at++ = '"';
+            continue;
+        }
+        std::memcpy(at, characters[byte].bytes, 3);
+        at += characters[byte].size;
+    }
+    return at;
+}
+
+void appendCellText(std::string& out, std::string_view stored, bool doubleQuotes) {
+    const std::size_t start = out.size();
+    out.resize(start + cellTextLimit(stored.size()));
+    char* const end = writeCellText(out.data() + start, stored, doubleQuotes);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+std::string cellText(std::string_view stored) {
     std::string cell;
-    cell.reserve(end + end / 2);
-    for (std::size_t i = 0; i < end; ++i) cp437::appendUtf8(cell, cellCharacter(static_cast<unsigned char>(stored[i])));
+    cell.reserve(stored.size());
+    appendCellText(cell, stored, false);
     return cell;
+}
+
+bool isCellTextOf(std::string_view cell, std::string_view stored) {
+    const auto& characters = cellCharacters();
+    std::size_t at = 0;
+    for (const char c : withoutPadding(stored)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            if (at >= cell.size() || cell[at] != c) return false;
+            ++at;
+            continue;
+        }
+        const CellCharacter& character = characters[byte];
+        if (cell.substr(at, character.size) != std::string_view(character.bytes, character.size)) return false;
+        at += character.size;
+    }
+    return at == cell.size();
 }
 
 std::optional<std::string> storedText(std::string_view cell) {
@@ -59,6 +142,12 @@ std::optional<std::string> storedText(std::string_view cell) {
 
 bool isUtf8(std::string_view bytes) {
     for (std::size_t pos = 0; pos < bytes.size();) {
+        // Plain ASCII eight bytes at a time.
+        std::uint64_t eight = 0;
+        if (pos + 8 <= bytes.size() && (std::memcpy(&eight, bytes.data() + pos, 8), (eight & 0x8080808080808080u) == 0)) {
+            pos += 8;
+            continue;
+        }
         const auto lead = static_cast<unsigned char>(bytes[pos]);
         if (lead < 0x80) {
             ++pos;

@@ -12,6 +12,14 @@
 
 // The cell text of a stored text field.
 std::string cellText(std::string_view storedText);
+// The same appended to out, each '"' doubled when doubleQuotes (CSV).
+void appendCellText(std::string& out, std::string_view storedText, bool doubleQuotes);
+// The same written at at, which has room for cellTextLimit bytes; returns
+// the position after it.
+constexpr std::size_t cellTextLimit(std::size_t storedSize) { return 3 * storedSize; }
+char* writeCellText(char* at, std::string_view storedText, bool doubleQuotes);
+// Whether cell is the cell text of the stored field.
+bool isCellTextOf(std::string_view cell, std::string_view storedText);
 
 // The CP437 bytes of a cell text; none when it holds a character CP437
 // lacks (or is no UTF-8). Blanks are not added.
