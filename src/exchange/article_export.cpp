@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 
 #include "articles/article_file.h"
 #include "exchange/article_columns.h"
@@ -148,6 +149,8 @@ void writeWorkbook(OpenArticles& articles, int count, const fs::path& target) {
     workbook.finish();
 }
 
+int exportHeld(OpenArticles& articles, const std::string& target, std::ostream& stdoutStream, const fs::path& workDir);
+
 }  // namespace
 
 std::optional<SheetForm> sheetFormOf(const std::string& name) {
@@ -159,8 +162,20 @@ std::optional<SheetForm> sheetFormOf(const std::string& name) {
 }
 
 int exportArticles(const fs::path& workDir, const std::string& target, std::ostream& stdoutStream) {
-    OpenArticles articles(workDir);
-    const ArticleFileHold hold = holdArticleFileForExport(articles.descriptor, articles.path.string());
+    auto articles = std::make_unique<OpenArticles>(workDir);
+    ArticleFileHold hold = holdArticleFileForExport(articles->descriptor, articles->path.string());
+    // An import may have put a new file in place while this export waited.
+    for (int attempt = 0; !holdsCurrentFile(articles->descriptor, articles->path.string()) && attempt < 10; ++attempt) {
+        hold = ArticleFileHold();
+        articles = std::make_unique<OpenArticles>(workDir);
+        hold = holdArticleFileForExport(articles->descriptor, articles->path.string());
+    }
+    return exportHeld(*articles, target, stdoutStream, workDir);
+}
+
+namespace {
+
+int exportHeld(OpenArticles& articles, const std::string& target, std::ostream& stdoutStream, const fs::path& workDir) {
     const int count = articles.count();
     if (target == standardOutput) {
         writeCsv(articles, count, [&](std::string_view bytes) {
@@ -180,3 +195,5 @@ int exportArticles(const fs::path& workDir, const std::string& target, std::ostr
     file.commit(Durability::Cached);
     return count;
 }
+
+}  // namespace

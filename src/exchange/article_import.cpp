@@ -147,7 +147,13 @@ int importArticles(const fs::path& workDir, const ImportRequest& request, const 
                    std::ostream& err) {
     const fs::path sheet = workDir / request.file;
     ArticleFile file = openArticleFile(workDir);
-    const ArticleFileHold hold = holdArticleFileForImport(file.fd, file.path.string());
+    ArticleFileHold hold = holdArticleFileForImport(file.fd, file.path.string());
+    // Another import may have put a new file in place while this one waited.
+    for (int attempt = 0; !holdsCurrentFile(file.fd, file.path.string()) && attempt < 10; ++attempt) {
+        hold = ArticleFileHold();
+        file = openArticleFile(workDir);
+        hold = holdArticleFileForImport(file.fd, file.path.string());
+    }
     const std::string stored = storedFile(file);
 
     const std::tm now = clock.now();

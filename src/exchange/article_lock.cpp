@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <utility>
@@ -30,12 +31,23 @@ ArticleFileHold hold(int descriptor, short type, const std::string& shownName) {
 
 ArticleFileHold::ArticleFileHold(ArticleFileHold&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
 
-ArticleFileHold::~ArticleFileHold() {
+ArticleFileHold& ArticleFileHold::operator=(ArticleFileHold&& other) noexcept {
+    if (this != &other) {
+        release();
+        descriptor_ = std::exchange(other.descriptor_, -1);
+    }
+    return *this;
+}
+
+ArticleFileHold::~ArticleFileHold() { release(); }
+
+void ArticleFileHold::release() {
     if (descriptor_ < 0) return;
     struct flock lock {};
     lock.l_type = F_UNLCK;
     lock.l_whence = SEEK_SET;
     ::fcntl(descriptor_, F_OFD_SETLK, &lock);
+    descriptor_ = -1;
 }
 
 ArticleFileHold holdArticleFileForExport(int descriptor, const std::string& shownName) {
@@ -44,4 +56,10 @@ ArticleFileHold holdArticleFileForExport(int descriptor, const std::string& show
 
 ArticleFileHold holdArticleFileForImport(int descriptor, const std::string& shownName) {
     return hold(descriptor, F_WRLCK, shownName);
+}
+
+bool holdsCurrentFile(int descriptor, const std::string& path) {
+    struct stat held {}, named {};
+    if (::fstat(descriptor, &held) != 0 || ::stat(path.c_str(), &named) != 0) return false;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }

@@ -11,10 +11,11 @@ public:
     ArticleFileHold() = default;
     explicit ArticleFileHold(int descriptor) : descriptor_(descriptor) {}
     ArticleFileHold(ArticleFileHold&& other) noexcept;
-    ArticleFileHold& operator=(ArticleFileHold&&) = delete;
+    ArticleFileHold& operator=(ArticleFileHold&& other) noexcept;
     ArticleFileHold(const ArticleFileHold&) = delete;
     ArticleFileHold& operator=(const ArticleFileHold&) = delete;
     ~ArticleFileHold();
+    void release();
 
 private:
     int descriptor_ = -1;
@@ -22,5 +23,13 @@ private:
 
 // Waits a few seconds at most for the other programs; then a FileFailure
 // naming shownName.
+//
+// An import puts a new file in the old one's place: a program that waited
+// for the lock of the old file holds a file no name leads to any more. So
+// after taking the lock, the caller asks holdsCurrentFile and, when it does
+// not, opens the name again.
 ArticleFileHold holdArticleFileForExport(int descriptor, const std::string& shownName);
 ArticleFileHold holdArticleFileForImport(int descriptor, const std::string& shownName);
+
+// Whether the open descriptor is still the file at path.
+bool holdsCurrentFile(int descriptor, const std::string& path);
