@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "articles/article_file.h"
+
 namespace {
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -12,16 +14,6 @@ bool sameName(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
     return true;
-}
-
-std::uint32_t littleEndian(const char* in, int bytes) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i) value |= std::uint32_t{static_cast<unsigned char>(in[i])} << (8 * i);
-    return value;
-}
-
-void putLittleEndian(char* out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 }  // namespace
@@ -34,18 +26,18 @@ std::optional<std::size_t> columnNamed(std::string_view header) {
     return std::nullopt;
 }
 
-float storedSingle(const char* record, const ArticleColumn& column) {
-    return std::bit_cast<float>(littleEndian(record + column.offset, 4));
+std::size_t fieldWidth(const ArticleColumn& column) {
+    static const ArticleRecord blank = blankArticle();
+    return (blank.*column.text).size();
 }
 
-std::int16_t storedInt16(const char* record) {
-    return static_cast<std::int16_t>(littleEndian(record + articleColumns[21].offset, 2));
-}
-
-void putSingle(char* record, const ArticleColumn& column, float value) {
-    putLittleEndian(record + column.offset, std::bit_cast<std::uint32_t>(value), 4);
-}
-
-void putInt16(char* record, std::int16_t value) {
-    putLittleEndian(record + articleColumns[21].offset, static_cast<std::uint16_t>(value), 2);
+bool sameField(const ArticleView& a, const ArticleView& b, const ArticleColumn& column) {
+    switch (column.kind) {
+        case ColumnKind::text: return a.*column.textView == b.*column.textView;
+        case ColumnKind::single:
+            return std::bit_cast<std::uint32_t>(a.*column.singleView) == std::bit_cast<std::uint32_t>(b.*column.singleView);
+        case ColumnKind::int16: return a.rZahl == b.rZahl;
+        case ColumnKind::recordNumber: break;
+    }
+    return true;
 }

@@ -69,19 +69,22 @@ char* writeSingle(char* at, float value) {
     return end;
 }
 
+ArticleView viewOf(const char* record) { return viewArticle(std::span<const char, articleRecordSize>(record, articleRecordSize)); }
+
 // A record's CSV row written at at, which has room for csvRowLimit bytes.
-char* writeCsvRow(char* at, int n, const char* record) {
+char* writeCsvRow(char* at, int n, const char* stored) {
+    const ArticleView record = viewOf(stored);
     for (const ArticleColumn& column : articleColumns) {
         if (column.kind != ColumnKind::recordNumber) *at++ = ';';
         switch (column.kind) {
             case ColumnKind::recordNumber: at = writeWhole(at, n); break;
             case ColumnKind::text:
                 *at++ = '"';
-                at = writeCellText(at, std::string_view(record + column.offset, column.width), true);
+                at = writeCellText(at, record.*column.textView, true);
                 *at++ = '"';
                 break;
-            case ColumnKind::single: at = writeSingle(at, storedSingle(record, column)); break;
-            case ColumnKind::int16: at = writeWhole(at, storedInt16(record)); break;
+            case ColumnKind::single: at = writeSingle(at, record.*column.singleView); break;
+            case ColumnKind::int16: at = writeWhole(at, record.rZahl); break;
         }
     }
     *at++ = '\r';
@@ -114,7 +117,7 @@ std::array<WorkbookColumn, articleColumns.size()> workbookColumns() {
     std::array<WorkbookColumn, articleColumns.size()> columns{};
     for (std::size_t i = 0; i < articleColumns.size(); ++i) {
         const ArticleColumn& column = articleColumns[i];
-        const std::size_t content = column.kind == ColumnKind::text ? column.width : 10;
+        const std::size_t content = column.kind == ColumnKind::text ? fieldWidth(column) : 10;
         const std::size_t name = column.name.size();  // bytes: an umlaut makes it one wider than it shows
         columns[i] = {static_cast<double>(std::max(content, name) + 2), column.kind == ColumnKind::text};
     }
@@ -125,24 +128,25 @@ void writeWorkbook(OpenArticles& articles, int count, const fs::path& target) {
     const auto columns = workbookColumns();
     WorkbookWriter workbook(target, columns);
     for (std::size_t c = 0; c < articleColumns.size(); ++c) workbook.header(static_cast<int>(c), articleColumns[c].name);
-    forEachStoredRecord(articles.descriptor, articles.path, count, [&](int n, const char* record) {
+    forEachStoredRecord(articles.descriptor, articles.path, count, [&](int n, const char* stored) {
+        const ArticleView record = viewOf(stored);
         for (std::size_t c = 0; c < articleColumns.size(); ++c) {
             const ArticleColumn& column = articleColumns[c];
             const int col = static_cast<int>(c);
             switch (column.kind) {
                 case ColumnKind::recordNumber: workbook.number(n, col, n); break;
                 case ColumnKind::text:
-                    workbook.text(n, col, cellText(std::string_view(record + column.offset, column.width)));
+                    workbook.text(n, col, cellText(record.*column.textView));
                     break;
                 case ColumnKind::single: {
-                    const float value = storedSingle(record, column);
+                    const float value = record.*column.singleView;
                     if (isCellNumber(value))
                         workbook.number(n, col, cellNumber(value));
                     else
                         workbook.text(n, col, numberText(value, ','));
                     break;
                 }
-                case ColumnKind::int16: workbook.number(n, col, storedInt16(record)); break;
+                case ColumnKind::int16: workbook.number(n, col, record.rZahl); break;
             }
         }
     });

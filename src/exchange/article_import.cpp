@@ -46,34 +46,29 @@ std::string storedFile(const ArticleFile& file) {
     return bytes;
 }
 
-std::string fieldText(const char* record, const ArticleColumn& column) {
+ArticleView viewOf(const ArticleBytes& record) { return viewArticle(record); }
+
+std::string fieldText(const ArticleView& record, const ArticleColumn& column) {
     switch (column.kind) {
-        case ColumnKind::text: return cellText(std::string_view(record + column.offset, column.width));
-        case ColumnKind::single: return numberText(storedSingle(record, column), ',');
-        case ColumnKind::int16: return std::to_string(storedInt16(record));
+        case ColumnKind::text: return cellText(record.*column.textView);
+        case ColumnKind::single: return numberText(record.*column.singleView, ',');
+        case ColumnKind::int16: return std::to_string(record.rZahl);
         case ColumnKind::recordNumber: break;
     }
     return {};
 }
 
-std::string articleNumberOf(const ArticleBytes& record) {
-    return cellText(std::string_view(record.data() + articleColumns[articleNumberColumn].offset, 13));
-}
-
-// "Satz 12 (Artikel 0815): Preis 1 1,5 -> 1,75; Bestand 10 -> 12"
+// "Satz 12 (Artikel 0815): Preis 1 "1,5" -> "1,75"; Bestand "10" -> "12""
 std::string changeLine(const RecordChange& change) {
+    const ArticleView before = viewOf(change.before), after = viewOf(change.after);
     std::string line = (change.added ? "neu: Satz " : "Satz ") + std::to_string(change.recordNumber) + " (Artikel " +
-                       articleNumberOf(change.after) + ")";
+                       cellText(after.articleNumber) + ")";
     if (change.added) return line + "\n";
     const char* separator = ": ";
     for (const ArticleColumn& column : articleColumns) {
-        if (column.kind == ColumnKind::recordNumber) continue;
-        if (std::memcmp(change.before.data() + column.offset, change.after.data() + column.offset,
-                        column.kind == ColumnKind::text ? column.width : column.kind == ColumnKind::single ? 4 : 2) == 0)
-            continue;
+        if (column.kind == ColumnKind::recordNumber || sameField(before, after, column)) continue;
         line += separator;
-        line += std::string(column.name) + " \"" + fieldText(change.before.data(), column) + "\" -> \"" +
-                fieldText(change.after.data(), column) + "\"";
+        line += std::string(column.name) + " \"" + fieldText(before, column) + "\" -> \"" + fieldText(after, column) + "\"";
         separator = "; ";
     }
     return line + "\n";
@@ -82,18 +77,17 @@ std::string changeLine(const RecordChange& change) {
 // The journal lines of the quantities that change; date and time of now.
 std::vector<JournalEntry> journalEntries(const ImportPlan& plan, const std::string& source, const Clock& clock) {
     std::vector<JournalEntry> entries;
-    const ArticleColumn& quantity = articleColumns[quantityColumn];
     for (const RecordChange& change : plan.changes) {
-        const float before = change.added ? 0.0f : storedSingle(change.before.data(), quantity);
-        const float after = storedSingle(change.after.data(), quantity);
-        if (before == after || (std::isnan(before) && std::isnan(after))) continue;
+        const ArticleView after = viewOf(change.after);
+        const float before = change.added ? 0.0f : viewOf(change.before).quantity;
+        if (before == after.quantity || (std::isnan(before) && std::isnan(after.quantity))) continue;
         JournalEntry entry;
         stampEntry(entry, clock);
         entry.recordNumber = change.recordNumber;
-        entry.articleNumber = std::string(change.after.data() + articleColumns[articleNumberColumn].offset, 13);
+        entry.articleNumber = std::string(after.articleNumber);
         entry.oldQuantity = before;
-        entry.change = after - before;
-        entry.newQuantity = after;
+        entry.change = after.quantity - before;
+        entry.newQuantity = after.quantity;
         entry.source = source;
         entries.push_back(std::move(entry));
     }

@@ -12,9 +12,11 @@ namespace {
 
 using NumberBytes = std::array<char, 13>;
 
-NumberBytes numberBytes(const char* record) {
+// An article number at its full width.
+NumberBytes numberBytes(std::string_view number) {
     NumberBytes bytes;
-    std::memcpy(bytes.data(), record, bytes.size());
+    bytes.fill(' ');
+    number.copy(bytes.data(), bytes.size());
     return bytes;
 }
 
@@ -37,12 +39,23 @@ bool sameValue(float a, float b) { return a == b || (std::isnan(a) && std::isnan
 
 const ArticleBytes& newArticle() {
     static const ArticleBytes blank = [] {
-        ArticleBytes bytes = encodeArticle(blankArticle());
-        articleTag.copy(bytes.data() + articleColumns[tagColumn].offset, articleTag.size());
-        return bytes;
+        ArticleRecord record = blankArticle();
+        record.tag = articleTag;
+        return encodeArticle(record);
     }();
     return blank;
 }
+
+ArticleView viewOf(const ArticleBytes& record) { return viewArticle(record); }
+
+}  // namespace
+
+ArticleView ImportPlanner::storedRecord(int n) const {
+    return viewArticle(std::span<const char, articleRecordSize>(stored_.data() + static_cast<std::size_t>(n - 1) * articleRecordSize,
+                                                                articleRecordSize));
+}
+
+namespace {
 
 // A whole number in a cell: "12", "12.0" or a number cell holding it.
 std::optional<long> wholeNumber(const SheetCell& cell) {
@@ -64,7 +77,7 @@ ImportPlanner::ImportPlanner(std::string_view storedFile, std::string today)
       rowOf_(static_cast<std::size_t>(count_) + 1, 0) {
     storedNumbers_.reserve(static_cast<std::size_t>(count_));
     for (int n = 1; n <= count_; ++n)
-        storedNumbers_.push_back({numberBytes(stored_.data() + static_cast<std::size_t>(n - 1) * articleRecordSize), n, 0, true});
+        storedNumbers_.push_back({numberBytes(storedRecord(n).articleNumber), n, 0, true});
     std::stable_sort(storedNumbers_.begin(), storedNumbers_.end(),
                      [](const NumberKey& a, const NumberKey& b) { return a.number < b.number; });
 }
@@ -140,15 +153,22 @@ int ImportPlanner::recordOfRow(int rowNumber, const SheetRow& row) {
     }
     const std::optional<std::string> text = storedText(numberCell.text);
     // A number that cannot be stored is refused with its column below.
-    if (!text || text->size() > articleColumns[articleNumberColumn].width) return 0;
+    if (!text || text->size() > fieldWidth(articleColumns[articleNumberColumn])) return 0;
     NumberBytes number;
     number.fill(' ');
     std::memcpy(number.data(), text->data(), text->size());
     return storedRecordOf(number);
 }
 
-// The row's columns over the record's bytes; false when a cell is refused.
-bool ImportPlanner::applyColumns(int rowNumber, const SheetRow& row, ArticleBytes& record, bool& dateSet) {
+// The row's columns over the stored record; false when a cell is refused.
+// The record is decoded only when a cell changes it.
+bool ImportPlanner::applyColumns(int rowNumber, const SheetRow& row, const ArticleBytes& stored,
+                                 std::optional<ArticleRecord>& changed, bool& dateSet) {
+    const ArticleView view = viewOf(stored);
+    const auto change = [&]() -> ArticleRecord& {
+        if (!changed) changed = decodeArticle(stored);
+        return *changed;
+    };
     bool good = true;
     for (std::size_t c = 0; c < columnOf_.size(); ++c) {
         const int index = columnOf_[c];
@@ -159,20 +179,19 @@ bool ImportPlanner::applyColumns(int rowNumber, const SheetRow& row, ArticleByte
         const SheetCell& cell = cellAt(row, sheetColumn);
         // Made only for a problem: most rows have none.
         const auto label = [&] { return columnLabel(sheetColumn, column.name); };
-        char* field = record.data() + column.offset;
         if (column.kind == ColumnKind::text) {
             // A cell as the export wrote it leaves the field's bytes alone.
-            if (isCellTextOf(cell.text, std::string_view(field, column.width))) continue;
+            if (isCellTextOf(cell.text, view.*column.textView)) continue;
+            const std::size_t width = fieldWidth(column);
             const std::optional<std::string> text = storedText(cell.text);
             if (!text) {
                 problem(rowNumber, sheetColumn, label() + ": ein Zeichen, das es im DOS-Zeichensatz nicht gibt: \"" + cell.text + "\"");
                 good = false;
-            } else if (text->size() > column.width) {
-                problem(rowNumber, sheetColumn, label() + ": länger als " + std::to_string(column.width) + " Zeichen: \"" + cell.text + "\"");
+            } else if (text->size() > width) {
+                problem(rowNumber, sheetColumn, label() + ": länger als " + std::to_string(width) + " Zeichen: \"" + cell.text + "\"");
                 good = false;
             } else {
-                std::memset(field, ' ', column.width);
-                std::memcpy(field, text->data(), text->size());
+                change().*column.text = *text + std::string(width - text->size(), ' ');
                 dateSet = dateSet || static_cast<std::size_t>(index) == changeDateColumn;
             }
         } else if (column.kind == ColumnKind::int16) {
@@ -180,16 +199,16 @@ bool ImportPlanner::applyColumns(int rowNumber, const SheetRow& row, ArticleByte
             if (!value || *value < -32768 || *value > 32767) {
                 problem(rowNumber, sheetColumn, label() + ": keine ganze Zahl von -32768 bis 32767: \"" + cell.text + "\"");
                 good = false;
-            } else if (*value != storedInt16(record.data())) {
-                putInt16(record.data(), static_cast<std::int16_t>(*value));
+            } else if (*value != view.rZahl) {
+                change().rZahl = static_cast<std::int16_t>(*value);
             }
         } else {
             const std::optional<float> value = blankCell(cell) ? std::optional<float>(0) : readNumberText(cell.text);
             if (!value) {
                 problem(rowNumber, sheetColumn, label() + ": keine Zahl: \"" + cell.text + "\"");
                 good = false;
-            } else if (!sameValue(*value, storedSingle(record.data(), column))) {
-                putSingle(record.data(), column, *value);
+            } else if (!sameValue(*value, view.*column.singleView)) {
+                change().*column.single = *value;
             }
         }
     }
@@ -210,19 +229,22 @@ void ImportPlanner::takeRecord(int rowNumber, const SheetRow& row) {
     ArticleBytes before = newArticle();
     if (recordNumber > 0)
         std::memcpy(before.data(), stored_.data() + static_cast<std::size_t>(recordNumber - 1) * articleRecordSize, articleRecordSize);
-    ArticleBytes after = before;
+    std::optional<ArticleRecord> changed;
     bool dateSet = false;
-    if (!applyColumns(rowNumber, row, after, dateSet)) return;
-    rowNumbers_.push_back({numberBytes(after.data()), recordNumber, rowNumber, !blankCell(cellAt(row, recordColumn_))});
-    if (after == before) return;
-
-    const ArticleColumn& quantity = articleColumns[quantityColumn];
-    if (!dateSet && !sameValue(storedSingle(before.data(), quantity), storedSingle(after.data(), quantity))) {
-        const ArticleColumn& date = articleColumns[changeDateColumn];
-        changeDate_.copy(after.data() + date.offset, date.width);
+    if (!applyColumns(rowNumber, row, before, changed, dateSet)) return;
+    const bool hasRecord = !blankCell(cellAt(row, recordColumn_));
+    if (!changed && recordNumber > 0) {
+        rowNumbers_.push_back({numberBytes(viewOf(before).articleNumber), recordNumber, rowNumber, hasRecord});
+        return;
     }
+    if (!changed) changed = decodeArticle(before);
+    ArticleRecord& record = *changed;
+    rowNumbers_.push_back({numberBytes(record.articleNumber), recordNumber, rowNumber, hasRecord});
+    // A stock that changes dates its record, unless the row gives the date.
+    if (!dateSet && !sameValue(viewOf(before).quantity, record.quantity)) record.changeDate = changeDate_;
     // Every record written carries the tag.
-    articleTag.copy(after.data() + articleColumns[tagColumn].offset, articleTag.size());
+    record.tag = articleTag;
+    const ArticleBytes after = encodeArticle(record);
     if (recordNumber > 0)
         plan_.changes.push_back({recordNumber, false, before, after});
     else

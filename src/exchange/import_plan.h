@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,8 +55,10 @@ private:
     void takeHeader(int rowNumber, const SheetRow& row);
     void takeRecord(int rowNumber, const SheetRow& row);
     int recordOfRow(int rowNumber, const SheetRow& row);
-    bool applyColumns(int rowNumber, const SheetRow& row, ArticleBytes& record, bool& dateSet);
+    bool applyColumns(int rowNumber, const SheetRow& row, const ArticleBytes& stored, std::optional<ArticleRecord>& changed,
+                      bool& dateSet);
     int storedRecordOf(const std::array<char, 13>& number) const;
+    ArticleView storedRecord(int n) const;
     void problem(int row, int column, std::string text);
 
     std::string_view stored_;
