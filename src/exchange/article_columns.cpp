@@ -4,25 +4,12 @@
 #include <cstdint>
 
 #include "articles/article_file.h"
-
-namespace {
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
-}
-
-}  // namespace
+#include "console/text_ops.h"
 
 std::optional<std::size_t> columnNamed(std::string_view header) {
-    while (!header.empty() && header.front() == ' ') header.remove_prefix(1);
-    while (!header.empty() && header.back() == ' ') header.remove_suffix(1);
+    const std::string wanted = upperCase(trimBlanks(header));
     for (std::size_t i = 0; i < articleColumns.size(); ++i)
-        if (sameName(header, articleColumns[i].name)) return i;
+        if (wanted == upperCase(articleColumns[i].name)) return i;
     return std::nullopt;
 }
 

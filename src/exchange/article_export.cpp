@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "articles/article_file.h"
+#include "console/text_ops.h"
 #include "exchange/article_columns.h"
 #include "exchange/article_lock.h"
 #include "exchange/csv_form.h"
@@ -26,12 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 // The article file opened for reading: it must exist, an export makes none.
 struct OpenArticles {
@@ -159,9 +154,9 @@ int exportHeld(OpenArticles& articles, const std::string& target, std::ostream& 
 
 std::optional<SheetForm> sheetFormOf(const std::string& name) {
     if (name == standardOutput) return SheetForm::csv;
-    const std::string extension = lowerAscii(fs::path(name).extension().string());
-    if (extension == ".xlsx") return SheetForm::workbook;
-    if (extension == ".csv") return SheetForm::csv;
+    const std::string extension = upperCase(fs::path(name).extension().string());
+    if (extension == ".XLSX") return SheetForm::workbook;
+    if (extension == ".CSV") return SheetForm::csv;
     return std::nullopt;
 }
 

@@ -150,10 +150,9 @@ int importArticles(const fs::path& workDir, const ImportRequest& request, const 
     }
     const std::string stored = storedFile(file);
 
-    const std::tm now = clock.now();
-    char today[48];
-    std::snprintf(today, sizeof today, "%02d.%02d.%04d", now.tm_mday, now.tm_mon + 1, now.tm_year + 1900);
-    ImportPlanner planner(stored, today);
+    JournalEntry now;
+    stampEntry(now, clock);
+    ImportPlanner planner(stored, now.date);
     readSheetRows(sheet, [&](int row, const SheetRow& cells) { planner.takeRow(row, cells); });
     const ImportPlan plan = planner.finish();
 

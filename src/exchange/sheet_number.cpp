@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "console/text_ops.h"
+
 namespace {
 
 std::string_view withoutBlanks(std::string_view text) {
@@ -12,17 +14,7 @@ std::string_view withoutBlanks(std::string_view text) {
     return text;
 }
 
-bool sameWord(std::string_view text, std::string_view word) {
-    if (text.size() != word.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        char w = word[i];
-        if (w >= 'A' && w <= 'Z') w = static_cast<char>(w - 'A' + 'a');
-        if (c != w) return false;
-    }
-    return true;
-}
+bool sameWord(std::string_view text, std::string_view word) { return upperCase(text) == upperCase(word); }
 
 std::optional<float> wordValue(std::string_view text) {
     if (sameWord(text, notANumberWord)) return std::nanf("");
@@ -61,7 +53,8 @@ double cellNumber(float value) {
 std::optional<float> readNumberText(std::string_view text) {
     text = withoutBlanks(text);
     if (text.empty()) return std::nullopt;
-    if (std::optional<float> word = wordValue(text)) return word;
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (letter(text.back())) return wordValue(text);
     char digits[64];
     if (text.size() >= sizeof digits) return std::nullopt;
     std::size_t length = 0;
