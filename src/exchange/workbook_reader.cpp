@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -224,10 +225,16 @@ public:
     }
 
 private:
+    // The cells are kept from row to row, with their room; a row's cells
+    // not given stay empty.
     void startRow(XmlPull& xml) {
         rowNumber_ = wholeAttribute(xml.attribute("r"), rowNumber_ + 1);
-        row_.clear();
+        for (SheetCell& cell : row_) {
+            cell.text.clear();
+            cell.number = false;
+        }
         nextColumn_ = 0;
+        widest_ = 0;
     }
 
     void startCell(XmlPull& xml) {
@@ -236,33 +243,39 @@ private:
         column_ = reference ? referenceColumn(*reference) : -1;
         if (column_ < 0) column_ = nextColumn_;
         if (column_ >= widestSheet) notAWorkbook(path_);
-        type_ = std::string(xml.attribute("t").value_or("n"));
+        type_.assign(xml.attribute("t").value_or("n"));
         value_.clear();
-        inline_ = {};
+        inline_.text.clear();
+        inline_.phonetic = 0;
+        inline_.inText = false;
     }
 
     void endCell() {
         inCell_ = false;
         nextColumn_ = column_ + 1;
-        SheetCell cell;
+        widest_ = std::max(widest_, static_cast<std::size_t>(nextColumn_));
+        if (row_.size() <= static_cast<std::size_t>(column_)) row_.resize(static_cast<std::size_t>(column_) + 1);
+        SheetCell& cell = row_[static_cast<std::size_t>(column_)];
+        cell.number = false;
         if (type_ == "s") {
             std::size_t index = 0;
             const auto [end, error] = std::from_chars(value_.data(), value_.data() + value_.size(), index);
             if (error != std::errc() || index >= strings_.ends.size()) notAWorkbook(path_);
-            cell.text = strings_.at(index);
+            cell.text.assign(strings_.at(index));
         } else if (type_ == "inlineStr") {
-            cell.text = resolveControlEscapes(inline_.text);
+            resolveControlEscapesInto(cell.text, inline_.text);
         } else if (type_ == "str" || type_ == "e") {
-            cell.text = resolveControlEscapes(value_);
+            resolveControlEscapesInto(cell.text, value_);
         } else {
-            cell.text = value_;
-            cell.number = !value_.empty();
+            cell.text.swap(value_);
+            cell.number = !cell.text.empty();
         }
-        if (row_.size() <= static_cast<std::size_t>(column_)) row_.resize(static_cast<std::size_t>(column_) + 1);
-        row_[static_cast<std::size_t>(column_)] = std::move(cell);
     }
 
-    void endRow() { take_(rowNumber_, row_); }
+    void endRow() {
+        row_.resize(widest_);
+        take_(rowNumber_, row_);
+    }
 
     const StringTable& strings_;
     const RowTaker& take_;
@@ -270,6 +283,7 @@ private:
     int rowNumber_ = 0;
     SheetRow row_;
     int nextColumn_ = 0;
+    std::size_t widest_ = 0;  // the cells the row has
     int column_ = 0;
     bool inCell_ = false, inValue_ = false, inInline_ = false;
     std::string type_;

@@ -21,6 +21,16 @@ bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || 
 
 std::string resolveEntities(std::string_view raw) {
     std::string text;
+    resolveEntitiesInto(text, raw);
+    return text;
+}
+
+void resolveEntitiesInto(std::string& text, std::string_view raw) {
+    if (raw.find('&') == std::string_view::npos) {
+        text.assign(raw);
+        return;
+    }
+    text.clear();
     text.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] != '&') {
@@ -53,12 +63,20 @@ std::string resolveEntities(std::string_view raw) {
         }
         i = semicolon;
     }
-    return text;
 }
 
 std::string resolveControlEscapes(std::string_view text) {
-    if (text.find("_x") == std::string_view::npos) return std::string(text);
     std::string resolved;
+    resolveControlEscapesInto(resolved, text);
+    return resolved;
+}
+
+void resolveControlEscapesInto(std::string& resolved, std::string_view text) {
+    if (text.find("_x") == std::string_view::npos) {
+        resolved.assign(text);
+        return;
+    }
+    resolved.clear();
     resolved.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_' && isHex(text[i + 2]) &&
@@ -75,7 +93,6 @@ std::string resolveControlEscapes(std::string_view text) {
         }
         resolved += text[i];
     }
-    return resolved;
 }
 
 bool XmlPull::fill() {
@@ -107,30 +124,33 @@ std::size_t XmlPull::findFrom(std::size_t from, std::string_view what) {
 // The '>' that ends the tag at pos_, quoted attribute values passed over.
 std::size_t XmlPull::tagEnd() {
     char quote = 0;
-    for (std::size_t i = 1;; ++i) {
-        while (pos_ + i >= buffer_.size())
-            if (!fill()) return std::string::npos;
-        const char c = buffer_[pos_ + i];
-        if (quote != 0) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            return i;
+    for (std::size_t i = 1;;) {
+        if (pos_ + i >= buffer_.size() && !fill()) return std::string::npos;
+        const char* const data = buffer_.data() + pos_;
+        const std::size_t available = buffer_.size() - pos_;
+        for (; i < available; ++i) {
+            const char c = data[i];
+            if (quote != 0) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                return i;
+            }
         }
     }
 }
 
 std::optional<std::string_view> XmlPull::attribute(std::string_view wanted) const {
-    for (const auto& [key, value] : attributes_)
-        if (localName(key) == wanted) return std::string_view(value);
+    for (std::size_t i = 0; i < attributeCount_; ++i)
+        if (localName(attributes_[i].first) == wanted) return std::string_view(attributes_[i].second);
     return std::nullopt;
 }
 
 XmlPull::Event XmlPull::readTag(std::size_t close) {
     const std::string_view tag(buffer_.data() + pos_ + 1, close - 1);
     pos_ += close + 1;
-    attributes_.clear();
+    attributeCount_ = 0;
     if (!tag.empty() && tag[0] == '/') {
         std::string_view name = tag.substr(1);
         while (!name.empty() && isSpace(name.back())) name.remove_suffix(1);
@@ -153,7 +173,10 @@ XmlPull::Event XmlPull::readTag(std::size_t close) {
         const char quote = rest[i++];
         const std::size_t valueStart = i;
         while (i < rest.size() && rest[i] != quote) ++i;
-        attributes_.emplace_back(std::string(key), resolveEntities(rest.substr(valueStart, i - valueStart)));
+        if (attributeCount_ == attributes_.size()) attributes_.emplace_back();
+        auto& [storedKey, storedValue] = attributes_[attributeCount_++];
+        storedKey.assign(key);
+        resolveEntitiesInto(storedValue, rest.substr(valueStart, i - valueStart));
         ++i;
     }
     pendingEnd_ = selfClosing;
@@ -163,7 +186,7 @@ XmlPull::Event XmlPull::readTag(std::size_t close) {
 XmlPull::Event XmlPull::next() {
     if (pendingEnd_) {
         pendingEnd_ = false;
-        attributes_.clear();
+        attributeCount_ = 0;
         return Event::end;
     }
     for (;;) {
@@ -171,7 +194,7 @@ XmlPull::Event XmlPull::next() {
         if (buffer_[pos_] != '<') {
             std::size_t open = findFrom(0, "<");
             if (open == std::string::npos) open = buffer_.size() - pos_;
-            text_ = resolveEntities(std::string_view(buffer_.data() + pos_, open));
+            resolveEntitiesInto(text_, std::string_view(buffer_.data() + pos_, open));
             pos_ += open;
             return Event::text;
         }

@@ -43,11 +43,16 @@ private:
     bool pendingEnd_ = false;
     std::string name_;
     std::string text_;
+    // Kept from tag to tag with their room; the first attributeCount_ hold
+    // the last start's.
     std::vector<std::pair<std::string, std::string>> attributes_;
+    std::size_t attributeCount_ = 0;
 };
 
 // Resolves &amp; &lt; &gt; &quot; &apos; and character references.
 std::string resolveEntities(std::string_view raw);
+void resolveEntitiesInto(std::string& text, std::string_view raw);
 
 // Resolves the escapes _xHHHH_ by which workbooks write control characters.
 std::string resolveControlEscapes(std::string_view text);
+void resolveControlEscapesInto(std::string& resolved, std::string_view text);
