@@ -47,7 +47,7 @@ void askSaveArticle(Program& program, ArticleFile& file, FormCycle& cycle) {
 // the search ended on, which the new article starts from.
 void prepareNewArticle(Program& program, FormCycle& cycle, int count) {
     TextConsole& console = program.console;
-    if (cycle.numberText.empty()) cycle.numberText = nextArticleNumber(program.recordBuffer.articleNumber);
+    if (trimBlanks(cycle.numberText).empty()) cycle.numberText = nextArticleNumber(program.recordBuffer.articleNumber);
     cycle.recordNumber = count + 1;
     console.moveTo(3, 50);
     printNumber(console, static_cast<float>(cycle.recordNumber));

@@ -115,6 +115,30 @@ struct StepRun {
     ArticleRecord& record;
 };
 
+// The value step again, with the message and the tone that an empty value gets.
+Next refuseMissingValue(StepRun& run) {
+    say(run.console, run.cycle, valueMissing);
+    run.console.beep(valueMissingTone.hertz, valueMissingTone.milliseconds);
+    return toStep(valueStep);
+}
+
+// A new article saved before its value was typed would be one that no part
+// list can find.
+Next saveIfComplete(StepRun& run) {
+    if (!run.cycle.articleFound && withoutTrailingBlanks(run.record.value1).empty()) return refuseMissingValue(run);
+    return endWith(StepsEnd::save);
+}
+
+// What a new article takes from the record it starts from leaves out the
+// fields its steps start empty, whether or not they are visited.
+void emptyNewArticleFields(ArticleRecord& record) {
+    for (const FieldStep& field : steps) {
+        if (!field.emptyForNewArticle) continue;
+        if (field.text != nullptr) record.*field.text = std::string(static_cast<std::size_t>(field.length), ' ');
+        if (field.number != nullptr) record.*field.number = 0;
+    }
+}
+
 Next goBack(const FieldStep& field) {
     return field.back == reopenForm ? endWith(StepsEnd::reopen) : toStep(field.back);
 }
@@ -129,20 +153,18 @@ Next runTextStep(StepRun& run, int step) {
     std::string key;
     editTextField(run.console, field.row, field.column, field.length, text, key);
     if (key == fieldKey::escape) return endWith(StepsEnd::leave);
-    if (key == fieldKey::save && field.f1 == OnF1::save) return endWith(StepsEnd::save);
     if (key == fieldKey::previous) {
         showTextField(run.console, field.row, field.column, field.length, stored);
         return goBack(field);
     }
-    if (step == valueStep && text.empty()) {
-        say(run.console, run.cycle, valueMissing);
-        run.console.beep(valueMissingTone.hertz, valueMissingTone.milliseconds);
-        return toStep(step);
-    }
+    // F1 takes the text being typed as Enter would, then saves.
+    const bool saveNow = key == fieldKey::save && field.f1 == OnF1::save;
+    if (step == valueStep && text.empty()) return refuseMissingValue(run);
     // An order number 1 left empty takes the article number as it was typed.
     if (step == orderNumber1Step && text.empty()) text = run.cycle.numberText;
     stored = fitField(text, static_cast<std::size_t>(field.length));
     showTextField(run.console, field.row, field.column, field.length, stored);
+    if (saveNow) return saveIfComplete(run);
     if (clearAfterEmptySupplier(run.record, step)) return endWith(StepsEnd::save);
     return toStep(step + 1);
 }
@@ -198,6 +220,7 @@ void say(TextConsole& console, FormCycle& cycle, std::string_view message) {
 
 StepsEnd runFieldSteps(Program& program, FormCycle& cycle) {
     StepRun run{cycle, program.console, program.recordBuffer};
+    if (!cycle.articleFound) emptyNewArticleFields(run.record);
     Next next = toStep(1);
     while (next.step != 0) next = runStep(run, next.step);
     return next.end;

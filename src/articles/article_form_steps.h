@@ -24,5 +24,6 @@ enum class StepsEnd {
 };
 
 // Runs the steps from the first one on, storing each field accepted forward
-// into the record buffer.
+// (or saved with F1) into the record buffer. For a new article the fields
+// whose steps start empty are emptied first.
 StepsEnd runFieldSteps(Program& program, FormCycle& cycle);

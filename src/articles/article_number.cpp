@@ -24,9 +24,9 @@ std::string_view withoutBlanks(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-bool matches(const char* record, int recordNumber, const std::string& numberText) {
-    if (withoutBlanks(std::string_view(record, numberWidth)) == numberText) return true;
-    return numberText.starts_with("sa") && numberText == "sa" + formatNumber(static_cast<float>(recordNumber));
+bool matches(const char* record, int recordNumber, std::string_view number) {
+    if (withoutBlanks(std::string_view(record, numberWidth)) == number) return true;
+    return number.starts_with("sa") && number == "sa" + formatNumber(static_cast<float>(recordNumber));
 }
 
 bool tagged(const char* record) { return std::string_view(record + tagOffset, articleTag.size()) == articleTag; }
@@ -39,6 +39,8 @@ ArticleRecord decoded(const char* record) {
 
 NumberLookup findArticleNumber(ArticleFile& file, const std::string& numberText, ArticleRecord& buffer) {
     const int count = articleCount(file);
+    // A new article is stored trimmed, so " 1001" is the article 1001.
+    const std::string_view number = withoutBlanks(numberText);
     // Not zeroed: every byte is read into before it is looked at.
     const std::size_t pieceRecords = static_cast<std::size_t>(std::min(count, recordsPerPiece));
     const auto piece = makeReadBuffer(pieceRecords * articleRecordSize);
@@ -48,7 +50,7 @@ NumberLookup findArticleNumber(ArticleFile& file, const std::string& numberText,
         const char* record = piece.get();
         for (int r = first; r <= last; ++r, record += articleRecordSize) {
             if (!tagged(record)) endOnDamagedArticle(file, r);
-            if (matches(record, r, numberText)) {
+            if (matches(record, r, number)) {
                 buffer = decoded(record);
                 return {true, r};
             }

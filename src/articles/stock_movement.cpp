@@ -200,7 +200,8 @@ Screen bookStockMovement(Program& program) {
     program.stockNotFound = false;
     program.console.resetTextWindow();
     for (;;) {
-        const std::string text = askForArticle(program);
+        // Blanks typed inside quotes are no part of the text either.
+        const std::string text = trimBlanks(askForArticle(program));
         if (text.empty()) return Screen::ArticleMenu;
         showMessage(program.console, "Bitte warten ... suche Artikel!");
         program.stockNotFound = true;

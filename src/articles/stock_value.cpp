@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "articles/article_file.h"
+#include "console/format.h"
 #include "console/text_writer.h"
 #include "platform/read_buffer.h"
 
@@ -18,7 +19,7 @@ namespace {
 constexpr int valueRow = 12;
 constexpr int counterColumn = 60;
 constexpr int totalColumn = 35;
-constexpr int articleWordColumn = 65;
+constexpr int firstArticleWordColumn = 65;
 // Only two numbers of a record count; the records are read about a
 // megabyte at a time and those two are taken from the stored bytes, so a
 // large file costs little more than reading it.
@@ -77,14 +78,21 @@ void countRecord(TextConsole& console, RecordCounter& counter) {
     }
 }
 
-void showTotal(TextConsole& console, float total) {
+// "'Artikel'" stands at column 65, which the blank after a count of up to
+// four digits leaves free; a longer count pushes it to the right.
+int articleWordColumn(int count) {
+    const int plainLength = static_cast<int>(formatNumber(static_cast<float>(count)).size());
+    return std::max(firstArticleWordColumn, counterColumn + plainLength);
+}
+
+void showTotal(TextConsole& console, float total, int count) {
     console.moveTo(valueRow, totalColumn);
     console.setColour(12, 0);
     printMasked(console, total, "#######.##");
     console.setColour(7, 0);
     printText(console, " Euro   bei");
     endLine(console);
-    console.moveTo(valueRow, articleWordColumn);
+    console.moveTo(valueRow, articleWordColumn(count));
     printText(console, "'Artikel'");
     endLine(console);
 }
@@ -116,5 +124,5 @@ void showStockValue(Program& program) {
     }
     console.setColour(7, 0);
     closeArticleFile(file);
-    showTotal(console, total);
+    showTotal(console, total, count);
 }

@@ -78,7 +78,8 @@ void editTextField(TextConsole& console, int row, int column, int length, std::s
         }
         if (pressed == keys::del) {
             edited.clear();
-        } else if (keys::isExtended(pressed)) {
+        } else if (keys::isExtended(pressed) || pressed == keys::tab) {
+            // A Tab stored in a text would never match a part list's text.
             continue;
         } else if (pressed == keys::backspace) {
             if (!edited.empty()) edited.pop_back();
@@ -102,6 +103,7 @@ void editNumberField(TextConsole& console, int row, int column, int length, floa
     drawBlankField(console, row, column, length);
     std::string edited = formatNumber(value);
     if (edited == " 0") edited.clear();
+    bool changed = false;
     TypingCursor cursor(console);
     cursor.at(row, lastCell(column, length));
     for (;;) {
@@ -112,14 +114,18 @@ void editNumberField(TextConsole& console, int row, int column, int length, floa
             break;
         }
         if (pressed == keys::backspace) {
+            changed = changed || !edited.empty();
             if (!edited.empty()) edited.pop_back();
         } else if (pressed.size() == 1 && ((pressed[0] >= '0' && pressed[0] <= '9') || pressed[0] == '-')) {
+            changed = changed || fits(edited, length);
             if (fits(edited, length)) edited += pressed;
         }
     }
     if (edited.empty()) edited = "0";
     drawFinalText(console, row, column, length, edited);
-    value = parseNumber(edited);
+    // The plain form has seven digits: read back, it would round a value
+    // that was only passed.
+    if (changed) value = parseNumber(edited);
 }
 
 namespace {
@@ -133,6 +139,7 @@ struct PriceInput {
     std::string decimal1;  // empty or one digit
     std::string decimal2;
     PricePhase phase = PricePhase::integerPart;
+    bool operator==(const PriceInput&) const = default;
 };
 
 PriceInput splitPrice(float value) {
@@ -233,7 +240,8 @@ void handlePriceKey(PriceInput& input, const std::string& key) {
         typePriceDigit(input, typed);
     } else if (typed == '-' && input.integerPart.empty()) {
         input.integerPart = "-";
-    } else if (typed == ',' && input.phase == PricePhase::integerPart) {
+    } else if ((typed == ',' || typed == '.') && input.phase == PricePhase::integerPart) {
+        // A number pad that gives "." means the decimal comma.
         if (input.integerPart.empty()) input.integerPart = "0";
         input.phase = PricePhase::firstDecimal;
     }
@@ -245,6 +253,7 @@ void editPriceField(TextConsole& console, std::string& text, float& value, int r
     console.setColour(7, 1);
     drawFrom(console, row, column, "       ,  ", column);
     PriceInput input = splitPrice(value);
+    bool changed = false;
     TypingCursor cursor(console);
     for (;;) {
         drawPriceDigits(console, row, column, input);
@@ -252,14 +261,18 @@ void editPriceField(TextConsole& console, std::string& text, float& value, int r
         cursor.at(row, priceInputCell(column, input));
         const std::string pressed = readKey(console);
         if (pressed == keys::enter) break;
+        const PriceInput before = input;
         handlePriceKey(input, pressed);
+        changed = changed || input != before;
     }
     for (std::string* part : {&input.integerPart, &input.decimal1, &input.decimal2})
         if (part->empty()) *part = "0";
     input.phase = PricePhase::complete;
     drawPriceDigits(console, row, column, input);
     text = input.integerPart + "," + input.decimal1 + input.decimal2;
-    // The number the text shows: the sign of the integer part covers the decimals too.
-    value = parseNumber(input.integerPart + "." + input.decimal1 + input.decimal2);
+    // The number the text shows: the sign of the integer part covers the
+    // decimals too. A price only passed keeps what it was, also the digits
+    // the field has no room for (0.125, 12345678).
+    if (changed) value = parseNumber(input.integerPart + "." + input.decimal1 + input.decimal2);
     console.setColour(7, 0);
 }

@@ -19,8 +19,9 @@ inline const std::string next = "PD";      // cursor down
 inline const std::string save = "F1";
 }  // namespace fieldKey
 
-// Takes any character up to length characters; Backspace removes the last
-// one, Del empties the field. Ends with Enter, Esc, cursor up/down or F1.
+// Takes any character but Tab up to length characters; Backspace removes
+// the last one, Del empties the field. Ends with Enter, Esc, cursor up/down
+// or F1.
 void editTextField(TextConsole& console, int row, int column, int length, std::string& text, std::string& key);
 
 // Shows the text left-aligned, trailing blanks removed, in the current colour.
@@ -28,8 +29,10 @@ void showTextField(TextConsole& console, int row, int column, int length, const 
 
 // Takes digits and "-" up to length characters, starting from the plain form
 // of value (an empty field for 0). Ends with Enter, Esc or cursor up/down.
+// A field left without a key that changed it leaves value as it was.
 void editNumberField(TextConsole& console, int row, int column, int length, float& value, std::string& key);
 
-// A price in 10 cells: integer part, comma, two decimals. Only Enter ends it;
-// text receives the result as shown ("12,50"), value its number (12.5).
+// A price in 10 cells: integer part, comma ("." is taken as the comma), two
+// decimals. Only Enter ends it; text receives the result as shown ("12,50"),
+// value its number (12.5), or what it was when no key changed the field.
 void editPriceField(TextConsole& console, std::string& text, float& value, int row, int column);

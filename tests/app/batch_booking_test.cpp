@@ -75,6 +75,27 @@ TEST_F(BatchBookingTest, ProbeWritesNothing) {
     EXPECT_THAT(err, HasSubstr("stueckliste: kein Artikel für R5 (Wert \"\", Gehäuse \"0207/10\"), nicht abgebucht\n"));
 }
 
+// A stock booked down to exactly 0 is no warning; a run that books nothing
+// says so once.
+TEST_F(BatchBookingTest, DownToZeroAndNothingAtAll) {
+    partList("ZWEI", {boardLine("C1", "100n", "C050"), boardLine("C2", "100n", "C050")});
+    ASSERT_EQ(run({"abbuchen", "ZWEI"}), 0) << err;
+    EXPECT_EQ(out,
+              "abbuchen ZWEI x1\n"
+              "    Satz  Art.Nr.        Bestand       ab      neu  Bauteile\n"
+              "       2  2001                 2        2        0  C1 C2\n"
+              "1 Artikel abgebucht, jede Buchung im Journal StJourn.txt\n");
+    EXPECT_EQ(err, "");
+
+    SetUp();
+    partList("FREMD", {boardLine("X1", "AK500", "AK500/2")});
+    const std::string before = dir.read("StArti32.txt");
+    ASSERT_EQ(run({"abbuchen", "FREMD"}), 0) << err;
+    EXPECT_THAT(out, ::testing::EndsWith("\nNichts abgebucht.\n"));
+    EXPECT_THAT(out, ::testing::Not(HasSubstr("0 Artikel")));
+    EXPECT_EQ(dir.read("StArti32.txt"), before);
+}
+
 // Nothing is written unless the part list and the article file are read whole.
 TEST_F(BatchBookingTest, RefusedBeforeAnyWrite) {
     struct Case {

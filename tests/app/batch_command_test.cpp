@@ -42,6 +42,7 @@ TEST(BatchCommandTest, Accepted) {
         EXPECT_FALSE(parse.command->help);
     }
     EXPECT_TRUE(parseBatchCommand({"abbuchen", "--help", "--unbekannt"}).command->help);
+    EXPECT_TRUE(parseBatchCommand({"liste", "-h"}).command->help);
     EXPECT_TRUE(isBatchCommand("liste"));
     EXPECT_TRUE(isBatchCommand("abbuchen"));
     EXPECT_FALSE(isBatchCommand("Liste"));

@@ -56,6 +56,9 @@ grep -q "^Aufruf: stueckliste" err || fail "the bad factor shows no usage"
 run 2 -C demo abbuchen lauflich --schnell
 grep -q "^stueckliste: Unbekannte Option für abbuchen: --schnell$" err || fail "the unknown option is not named"
 
-run 0 liste --help
-grep -q "abbuchen NAME" out || fail "liste --help does not show the commands"
+for help in --help -h; do
+    run 0 liste $help
+    grep -q "^  abbuchen NAME   bucht die Bauteile von NAME aus dem Lager" out ||
+        fail "liste $help does not show the commands"
+done
 echo PASS

@@ -21,13 +21,16 @@ run() {
 
 run 0 --help
 grep -q "^Aufruf: stueckliste \[-C VERZEICHNIS\]" out || fail "--help shows no usage"
+grep -q "^        stueckliste \[-C VERZEICHNIS\] liste NAME " out || fail "--help shows no liste line"
+grep -q "^        stueckliste --help | --version$" out || fail "--help shows no --version line"
+grep -q "^      --version   die Version zeigen$" out || fail "--help does not explain --version"
 grep -q "Artikel Verwaltung für EAGLE" out || fail "--help is not in UTF-8"
 [ "$(wc -l <out)" -gt 5 ] || fail "--help is not on several lines"
 [ ! -s err ] || fail "--help wrote to standard error"
 
 run 0 --version
 version=$(sed -n 's/^project(stueckliste VERSION \([0-9.]*\) .*/\1/p' "$source_dir/CMakeLists.txt")
-[ "$(cat out)" = "stueckliste $version" ] || fail "--version does not give the project's version $version"
+printf 'stueckliste %s\n' "$version" | cmp -s - out || fail "--version does not give the project's version $version on one line"
 
 for bad in -x --hilfe drucken liste -C; do
     run 2 $bad

@@ -104,6 +104,9 @@ TEST_F(MainMenuTest, EndKeysShowTheClosingScreen) {
         EXPECT_EQ(cellColour(frame, 10, 8), "7/0");
         EXPECT_EQ(runColour(frame, 2, 1, 80), "10/1");
         EXPECT_EQ(screenLine(frame, 7), "");
+        // Four line breaks after the title bar, the first of which ends its row.
+        EXPECT_EQ(endProgram.console.cursorRow(), 6);
+        EXPECT_EQ(endProgram.console.cursorColumn(), 1);
     }
 }
 

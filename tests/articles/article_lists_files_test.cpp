@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "articles/article_lists.h"
 #include "console/codepage.h"
+#include "console/text_ops.h"
 #include "platform/failures.h"
 #include "support/article_store.h"
 #include "support/program_fixture.h"
@@ -115,6 +117,9 @@ TEST_F(ArticleListFilesTest, EveryColumnAndCutOfTheThreeLists) {
     a.supplier2 = "Conrad";
     a.orderNumber2 = "C-99";
     a.price2 = 12.5f;
+    a.supplier3 = "Farnell";
+    a.orderNumber3 = "F-9233440";
+    a.price3 = 2.25f;
     a.quantity = 12;
     a.location = "R12-3";
     a.changeDate = "07.03.04";
@@ -135,13 +140,13 @@ TEST_F(ArticleListFilesTest, EveryColumnAndCutOfTheThreeLists) {
                      at({{1, "ABCDEFGHIJKLM"}, {14, "P234567890ABCD"}, {29, "V234567890ABCD"}, {44, "   12"},
                          {50, "R12-3"}, {56, description1}, {87, "123456789012345678901234567890"}, {118, " 0.05"},
                          {124, "Reichelt Elektr"}, {140, "ORD-1234567890X"}, {156, "  1.50"}, {164, "Conrad"},
-                         {180, "C-99"}, {197, " 12.50"}, {204, ""}, {220, ""}, {236, "  0.00"}, {244, "  0.00"},
+                         {180, "C-99"}, {197, " 12.50"}, {204, "Farnell"}, {220, "F-9233440"}, {236, "  2.25"}, {244, "  0.00"},
                          {251, "07.03.04"}})}));
     EXPECT_EQ(lines("ArtiDru3.txt").back().size(), 258u);
     EXPECT_EQ(dir.read("ARTIKEL3.DAT"),
               std::string("\"ABCDEFGHIJKLM\",\"P234567890ABCD\",\"Q2\",\"V234567890ABCD\",\"W2\","
                           "\"Elko 100µF Gehäuse 5mm rund ab\",\"123456789012345678901234567890\",\"ST29\",.05,"
-                          "\"Reichelt Elektr\",\"ORD-1234567890X\",1.5,\"Conrad\",\"C-99\",12.5,\"\",\"\",0,12,"
+                          "\"Reichelt Elektr\",\"ORD-1234567890X\",1.5,\"Conrad\",\"C-99\",12.5,\"Farnell\",\"F-9233440\",2.25,12,"
                           "\"R12-3\",0,\"07.03.04\"\r\n"_dos));
 }
 
@@ -175,18 +180,21 @@ TEST_F(ArticleListFilesTest, AnAtSignWhereverItStandsIsDroppedByTheConversion) {
 TEST_F(ArticleListFilesTest, SortedAsTextCopyUnsortedTagNotChecked) {
     ArticleRecord untagged = article("100");
     untagged.tag = "XXXX";
-    writeLists({article("9"), article("10"), article("11"), untagged});
+    // Bytes from 0x80 on sort after the ASCII ones, in the first eight bytes of a line too.
+    writeLists({article("9"), article("\x8E" "1"), article("10"), article("11"), untagged, article("Z1")});
 
     auto datLine = [](std::string_view number, std::string_view tag = "ST29") {
         return "\"" + std::string(number) + "\",\"\",\"\",\"\",\"\",\"\",\"\",\"" + std::string(tag) +
                "\",0,\"\",\"\",0,\"\",\"\",0,\"\",\"\",0,0,\"\",0,\"\"\r\n";
     };
-    const std::string unsorted = datLine("9") + datLine("10") + datLine("11") + datLine("100", "XXXX");
+    const std::string unsorted = datLine("9") + datLine("\x8E" "1") + datLine("10") + datLine("11") +
+                                 datLine("100", "XXXX") + datLine("Z1");
     EXPECT_EQ(dir.read("ARTIKEL3.DAT"), unsorted);
     EXPECT_EQ(dir.read("Ar3-3005.dat"), unsorted);
-    EXPECT_EQ(dir.read("Artikel3.sor"), datLine("10") + datLine("100", "XXXX") + datLine("11") + datLine("9"));
+    EXPECT_EQ(dir.read("Artikel3.sor"), datLine("10") + datLine("100", "XXXX") + datLine("11") + datLine("9") +
+                                            datLine("Z1") + datLine("\x8E" "1"));
     const Lines list1 = lines("ArtiDru1.txt");
-    ASSERT_EQ(list1.size(), 7u);
+    ASSERT_EQ(list1.size(), 9u);
     auto shortLine = [](std::string_view number) { return at({{5, number}, {14, ""}, {24, ""}, {36, ""}, {48, ""}}); };
     EXPECT_EQ(Lines(list1.begin() + 2, list1.begin() + 6),
               (Lines{shortLine("10"), shortLine("100"), shortLine("11"), shortLine("9")}));
@@ -262,7 +270,10 @@ TEST_F(ArticleListFilesTest, QuotesInATextKeepTheFieldsAfterItInStep) {
     a.quantity = 4;
     a.price1 = 1.25f;
     a.location = "B2";
+    a.supplier3 = "Farnell";
+    a.orderNumber3 = "9233440";
     writeLists({a});
+    EXPECT_EQ(lines("ArtiDru3.txt")[3].substr(203, 23), at({{1, "Farnell"}, {17, "9233440"}}));
     EXPECT_NE(dir.read("Artikel3.sor").find("\"Buchse 3,5\"\" \"\"gold\"\"\",\"\",\"ST29\",0,\"Reichelt\""),
               std::string::npos);
     EXPECT_EQ(lines("ArtiDru1.txt")[2],
@@ -298,6 +309,28 @@ TEST_F(ArticleListFilesTest, CodeZeroIsDroppedAndACtrlZEndsTheSortedFile) {
         EXPECT_EQ(failure.path, dir.file("Artikel3.sor").string());
     }
     EXPECT_EQ(dir.read("ArtiDru1.txt"), lastRun);
+}
+
+// The lists of a file larger than the pieces it is read in: every record
+// once, in its place.
+TEST_F(ArticleListFilesTest, EveryRecordOnceAcrossTheReadPieces) {
+    constexpr int count = 4100;
+    auto number = [](int n) {
+        const std::string digits = std::to_string(n);
+        return "N" + std::string(5 - digits.size(), '0') + digits;
+    };
+    std::vector<ArticleRecord> records;
+    for (int n = 1; n <= count; ++n) records.push_back(article(number(n)));
+    records.back().package1 = "last";
+    writeLists(records);
+    const Lines list3 = lines("ArtiDru3.txt");
+    ASSERT_EQ(list3.size(), 3u + count);
+    for (int n = 1; n <= count; ++n)
+        ASSERT_EQ(list3[static_cast<std::size_t>(2 + n)].substr(0, 6), number(n)) << "record " << n;
+    const std::string unsorted = dir.read("ARTIKEL3.DAT");
+    EXPECT_EQ(unsorted, dir.read("Artikel3.sor"));
+    EXPECT_EQ(std::count(unsorted.begin(), unsorted.end(), '\n'), count);
+    EXPECT_EQ(program.recordBuffer.package1, fitField("last", 14));
 }
 
 struct PageCase {

@@ -27,19 +27,22 @@ Lookup lookUp(const std::vector<ArticleRecord>& records, const std::string& numb
     return lookup;
 }
 
-TEST(FindArticleNumber, MatchesTheTrimmedNumberOrSaAndTheRecordNumber) {
+TEST(FindArticleNumber, MatchesTheTrimmedNumbersOrSaAndTheRecordNumber) {
     std::vector<ArticleRecord> records;
     for (int r = 1; r <= 9; ++r) records.push_back(numbered("A" + std::to_string(r), "P" + std::to_string(r)));
     records[2].articleNumber = "  0815 ";  // blanks at both ends are not part of the number
     records[4].articleNumber = "";          // a blank article number
     records[5].articleNumber = "A1";        // the same number again: the first one wins
+    records[7].articleNumber = "1234567890123";  // the full width
     struct Case {
         std::string typed;
         int record;  // 0: not found
     };
     const Case cases[] = {
         {"A1", 1},    {"0815", 3},  {"", 5},      {"sa 7", 7}, {"sa 9", 9}, {"sa7", 0},   {"sa 10", 0},
-        {"SA 7", 0},  {"a1", 0},    {" A1", 0},   {"A1 ", 0},  {"0815 ", 0}, {"sa  7", 0},
+        {"SA 7", 0},  {"a1", 0},    {"sa  7", 0}, {"1234567890123", 8}, {"123456789012", 0},
+        // The typed number without blanks at either end, as a new article stores it.
+        {" A1", 1},   {"A1  ", 1},  {" 0815 ", 3}, {"   ", 5},  {" sa 7 ", 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("typed \"" + c.typed + "\"");
@@ -94,6 +97,7 @@ TEST(NextArticleNumber, OneMoreThanTheNumberTheArticleNumberBeginsWith) {
         {"0815         ", "816"}, {"A12          ", "1"},     {"9999999      ", "1E+07"},
         {"             ", "1"},   {"12.5         ", "13.5"},  {"-3           ", "-2"},
         {"1 2          ", "13"},  {"4711-B       ", "4712"},  {"1E3          ", "1001"},
+        {"0000000000019", "20"},  // every character of the full width counts
     };
     for (const auto& [stored, next] : cases) EXPECT_EQ(nextArticleNumber(stored), next) << stored;
 }

@@ -74,11 +74,14 @@ TEST_F(StockValueTest, NegativeQuantitiesAndManyRecords) {
 }
 
 TEST(StockValueCounter, EndsOnTheRecordCountInPrintForm) {
-    // Counts on both sides of each carry; "'Artikel'" at column 65 covers column 65.
+    // Counts on both sides of each carry; "'Artikel'" at column 65 covers
+    // the blank after a four-digit count and follows a longer one.
     const std::pair<int, std::string> cases[] = {
-        {1, " 1   "},    {9, " 9   "},    {10, " 10  "},   {11, " 11  "},   {99, " 99  "},
-        {100, " 100 "},  {101, " 101 "},  {999, " 999 "},  {1000, " 1000"}, {1001, " 1001"},
-        {4097, " 4097"}, {8193, " 8193"}, {9999, " 9999"}, {10000, " 1000"},
+        {1, " 1   'Artikel' "},     {9, " 9   'Artikel' "},     {10, " 10  'Artikel' "},
+        {11, " 11  'Artikel' "},    {99, " 99  'Artikel' "},    {100, " 100 'Artikel' "},
+        {101, " 101 'Artikel' "},   {999, " 999 'Artikel' "},   {1000, " 1000'Artikel' "},
+        {1001, " 1001'Artikel' "},  {4097, " 4097'Artikel' "},  {8193, " 8193'Artikel' "},
+        {9999, " 9999'Artikel' "},  {10000, " 10000'Artikel'"}, {12289, " 12289'Artikel'"},
     };
     for (const auto& [count, counter] : cases) {
         TempDir dir;
@@ -87,8 +90,7 @@ TEST(StockValueCounter, EndsOnTheRecordCountInPrintForm) {
         storeArticles(dir, std::vector<ArticleRecord>(static_cast<std::size_t>(count), stocked(1, 1)));
         showStockValue(program);
         const std::string row = screenRow(program.console.frame(), 12);
-        EXPECT_EQ(row.substr(59, 5), counter) << count;
-        EXPECT_EQ(row.substr(64, 9), "'Artikel'") << count;
+        EXPECT_EQ(row.substr(59, 15), counter) << count;
     }
 }
 

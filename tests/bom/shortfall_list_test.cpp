@@ -149,4 +149,52 @@ TEST(ShortfallListTest, PageBreaks) {
                       partsHeader(3), {x, "X10", y, "\f"}}));
 }
 
+// Texts longer than their columns are cut at the columns' ends, the widest
+// fields shown whole.
+TEST(ShortfallListTest, LongTextsFillTheirColumns) {
+    const std::vector<RunGroup> groups = {
+        matched({"R1"}, "ABCDEFGHIJKLMNOP", 1, "Reichelt Elektronik", "ORDER-1234567890X", 0, 1, "1234567890123"),
+        unmatched({"X1"}, "SV", "SOT-23-5_LONGXY"),
+    };
+    const auto placed = [](std::initializer_list<std::pair<int, std::string_view>> pieces) {
+        std::string line;
+        for (const auto& [column, text] : pieces) {
+            line.resize(static_cast<std::size_t>(column - 1), ' ');
+            line += text;
+        }
+        return line;
+    };
+    const std::vector<std::string> lines = listLines(shortfallListText(inputs(1), groups));
+    ASSERT_EQ(lines.size(), 15u);
+    EXPECT_EQ(lines[6], placed({{1, "Lieferant"}, {15, "Reichelt Elektr"}}));
+    EXPECT_EQ(lines[7], placed({{1, "1234567890123"}, {15, "ORDER-123456789"}, {31, "ABCDEFGHIJKL"}, {44, "     1"},
+                                {51, "     0"}, {58, "     1"}, {65, "   1.00"}, {73, "    1.00"}}));
+    EXPECT_EQ(lines[8], placed({{1, "Summe"}, {15, "Reichelt Elektr"}, {73, "    1.00"}}));
+    EXPECT_EQ(lines[12], partTitles);
+    EXPECT_EQ(lines[13], placed({{1, "X1"}, {31, "SV"}, {44, "     1"}, {51, "SOT-23-5_LONGX"}}));
+}
+
+// Entries of one line each fill a page to exactly linesPerPage lines, the
+// header's six included.
+TEST(ShortfallListTest, PagesOfOneLineEntriesHoldLinesPerPageLines) {
+    std::vector<RunGroup> groups;
+    std::vector<std::string> parts;
+    for (int n = 1; n <= 8; ++n) {
+        const std::string name = "P" + std::to_string(n);
+        groups.push_back(unmatched({name}, "SV", "MA"));
+        parts.push_back(name + std::string(28, ' ') + "SV" + std::string(11, ' ') + "     1 MA");
+    }
+    const std::string factor1 = "---- Fehlteilliste für 1 Stück ----------------------------------";
+    auto partsHeader = [&](int page) {
+        std::vector<std::string> lines = header(factor1, page);
+        lines[4] = partTitles;
+        return lines;
+    };
+    const std::string total = "Gesamt" + std::string(66, ' ') + "    0.00";
+    EXPECT_EQ(listLines(shortfallListText(inputs(1, 10), groups)),
+              joined({header(factor1, 1), {total, "", partTitles, parts[0], "\f"},
+                      partsHeader(2), {parts[1], parts[2], parts[3], parts[4], "\f"},
+                      partsHeader(3), {parts[5], parts[6], parts[7], "\f"}}));
+}
+
 }  // namespace

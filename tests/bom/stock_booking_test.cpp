@@ -124,7 +124,9 @@ TEST(ArticleFileCheckTest, WholeFilesOnly) {
         {"whole", 0, "", ""},
         {"a partial record at the end", 0, std::string(100, 'x'),
          "100 Bytes hinter dem letzten ganzen Datensatz, die Datei ist unvollst\x84ndig"},
+        {"one byte at the end", 0, "S", "1 Bytes hinter dem letzten ganzen Datensatz, die Datei ist unvollst\x84ndig"},
         {"a record without its tag", 4097, "", "Datensatz 4097 ist besch\x84" "digt (ohne Kennung \"ST29\")"},
+        {"the last record without its tag", 4100, "", "Datensatz 4100 ist besch\x84" "digt (ohne Kennung \"ST29\")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

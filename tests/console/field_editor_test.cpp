@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"BackspaceOnEmptyChangesNothing", "", {keys::backspace, "z", keys::enter}, "z", "\r"},
         TextCase{"DelEmptiesTheField", "abc", {keys::del, "x", keys::enter}, "x", "\r"},
         TextCase{"OtherExtendedKeysAreIgnored", "ab", {home, keys::enter}, "ab", "\r"},
+        TextCase{"TabIsIgnored", "DIL16", {keys::tab, keys::enter}, "DIL16", "\r"},
         TextCase{"StopsAtTheLength", "", {"1", "2", "3", "4", "5", "6", "7", "8", "9", keys::enter}, "12345678", "\r"},
         TextCase{"LongStartTakesNothingUntilShortened", "0123456789",
                  {"x", keys::backspace, keys::backspace, "y", keys::backspace, "z", keys::enter}, "0123456z", "\r"}),
@@ -185,7 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"NegativeStart", -5.5f, {keys::backspace, keys::enter}, -5, "\r", "    -5."},
         NumberCase{"EscReturnsTheEditedValue", 1, {"0", keys::escape}, 10, "\x1b", "     10"},
         NumberCase{"CursorUp", 1, {keys::up}, 1, "PU", "      1"},
-        NumberCase{"CursorDown", 1, {keys::down}, 1, "PD", "      1"}),
+        NumberCase{"CursorDown", 1, {keys::down}, 1, "PD", "      1"},
+        // A value passed keeps the digits that its plain form rounds away.
+        NumberCase{"PassedKeepsEveryDigit", 12345678, {"1", keys::f1, keys::enter}, 12345678, "\r", "568E+07"},
+        NumberCase{"PassedKeepsAFraction", 1.0000001f, {keys::up}, 1.0000001f, "PU", "      1"},
+        NumberCase{"RetypedIsReadFromTheText", 1.0000001f, {keys::backspace, "1", keys::enter}, 1, "\r", "      1"}),
     caseName<NumberCase>);
 
 // ---- price field: row 5, columns 11 to 20
@@ -233,6 +238,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "3,45", 3.45f},
         PriceCase{"BackspaceOnEmptyIntegerPart", 0.5f, {keys::backspace, "2", keys::enter}, "2,50", 2.5f},
         PriceCase{"SixIntegerDigitsAtMost", 0, {"1", "2", "3", "4", "5", "6", "7", ",", keys::enter}, "123456,00", 123456},
+        PriceCase{"BackspaceInSecondDecimalEmptiesTheFirst", 0, {"3", ",", "9", keys::backspace, keys::enter}, "3,00",
+                  3},
+        PriceCase{"PointIsTheComma", 0.02f, {"0", ".", "0", "3", keys::enter}, "0,03", 0.03f},
+        PriceCase{"PointAfterTheCommaIsIgnored", 3, {",", ".", "5", keys::enter}, "3,50", 3.5f},
+        // A price passed, or met only by keys that change nothing, keeps
+        // what the field has no room for.
+        PriceCase{"PassedKeepsAThirdDecimal", 0.125f, {keys::enter}, "0,12", 0.125f},
+        PriceCase{"PassedKeepsALargePrice", 12345678, {"x", keys::escape, keys::f1, keys::enter}, "1,23", 12345678},
+        PriceCase{"BackspaceOnNothingIsNoChange", 0.125f, {keys::backspace, keys::enter}, "0,12", 0.125f},
+        PriceCase{"RetypedIsReadFromTheDigits", 0.125f, {",", "1", "2", keys::enter}, "0,12", 0.12f},
         PriceCase{"OnlyEnterLeaves", 0, {"5", keys::escape, keys::up, keys::down, keys::f1, keys::del, "x", keys::enter},
                   "5,00", 5}),
     caseName<PriceCase>);

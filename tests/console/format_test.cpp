@@ -23,6 +23,11 @@ TEST(FormatNumber, PlainFormTable) {
         // Whole numbers below 10^7 take a shortcut; these stand on both sides of it.
         {9999999, " 9999999"},   {-9999999, "-9999999"},   {100, " 100"},   {-1200, "-1200"},
         {16777216, " 1.677722E+07"},
+        // An eighth significant digit of 5 rounds away from zero; between 10^6
+        // and 10^7 a fraction still has fixed notation.
+        {1234568.5f, " 1234569"}, {-1234568.5f, "-1234569"}, {1000000.5f, " 1000001"}, {8388607.5f, " 8388608"},
+        // Exponents of two digits either way.
+        {1e9f, " 1E+09"}, {1e10f, " 1E+10"}, {2.5e-9f, " 2.5E-09"}, {1.5e-11f, " 1.5E-11"}, {3.4028235e38f, " 3.402823E+38"}, {-1e-30f, "-1E-30"},
         // What a damaged file or an absurd answer may bring.
         {INFINITY, " INF"}, {-INFINITY, "-INF"}, {NAN, " NAN"},
     };

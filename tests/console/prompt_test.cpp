@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PromptTextAnswers,
                          ::testing::Values(TextAnswer{"", ""}, TextAnswer{"abc", "abc"},
                                            TextAnswer{"   abc  ", "abc"}, TextAnswer{"a b", "a b"},
                                            TextAnswer{"\"4,7k\"", "4,7k"}, TextAnswer{"  \" x \"  ", " x "},
-                                           TextAnswer{"a\"b", "a\"b"}, TextAnswer{"\"open, end", "open, end"}));
+                                           TextAnswer{"a\"b", "a\"b"}, TextAnswer{"\"open, end", "open, end"},
+                                           TextAnswer{" ~/eagle ", "~/eagle"}, TextAnswer{"!~", "!~"}));
 
 TEST_F(PromptTest, TextWithACommaIsRefusedAndAskedAgain) {
     terminal.type("4,7k\r");

@@ -25,6 +25,17 @@ ArticleRecord stored(const ArticleFlow& flow, int recordNumber) {
     return decodeArticle(std::span<const char, articleRecordSize>(bytes.data() + offset, articleRecordSize));
 }
 
+// What a new article takes from the record it starts from: everything but
+// its number and the fields whose steps start empty.
+ArticleRecord startedFrom(ArticleRecord record, const std::string& number) {
+    record.articleNumber = fitField(number, 13);
+    record.package2 = record.value1 = record.value2 = std::string(14, ' ');
+    record.description2 = std::string(30, ' ');
+    record.orderNumber1 = record.orderNumber2 = record.orderNumber3 = std::string(15, ' ');
+    record.quantity = 0;
+    return record;
+}
+
 const std::string_view promptStatus = "   (<┘)  ohne Eingabe = nächste freie Artikel Nummer"_dos;
 const std::string_view valueMissing =
     "   Hier muß ein Wert angegeben werden!   (Groß- und Kleinschreibung beachten!)"_dos;
@@ -133,11 +144,12 @@ TEST(ArticleForm, ProposesOneMoreThanTheLastArticleNumber) {
             EXPECT_EQ(flow.cells(3, 50, 3), " 3 ");
             EXPECT_EQ(flow.cells(4, 27, 13), fitField(proposal, 13));
         });
-        flow.press(keys::f1);  // saves at once: the new article is the last record with its own number
+        flow.type("\r" "\r" "v");
+        flow.press(keys::f1);  // saves at once: the new article starts from the last record with its own number
         flow.type("j");
         flow.run();
-        ArticleRecord expected = fullArticle(last);
-        expected.articleNumber = fitField(proposal, 13);
+        ArticleRecord expected = startedFrom(fullArticle(last), proposal);
+        expected.value1 = fitField("v", 14);
         EXPECT_EQ(flow.articleFile(), storedBytes(fullArticle("816")) + storedBytes(fullArticle(last)) +
                                           storedBytes(expected));
     }
@@ -187,6 +199,9 @@ TEST(ArticleForm, SaAndTheRecordNumberOpensThatRecord) {
         {"sa 7", "N7", "", "P7"},
         {"sa7", "sa7", " 9", ""},  // a new article: only its number and record are shown
         {"N3", "N3", "", "P3"},
+        {" N3  ", "N3", "", "P3"},  // a number is found without the blanks typed around it
+        {"  ", "1", " 9", ""},      // blanks alone: the next free number
+        {"1234567890123", "1234567890123", " 9", ""},  // a new number of the full width
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -232,10 +247,11 @@ TEST(ArticleForm, EmptyValueIsRefusedWithMessageAndTone) {
         std::string name;
         std::string leave;  // the key that leaves step 3 after the refusal
         std::string_view status;  // what the status bar then shows
+        std::size_t tones = 2;
     };
     const Case cases[] = {
         {"cursor up", keys::up, "   mögliche zweite Gehäuse-Eingabe (Package)"_dos},
-        {"F1", keys::f1, "   Speichern (j/n) ?"},
+        {"F1 takes the empty value as Enter does", keys::f1, valueMissing, 3},
         {"Esc", keys::escape, ""},
         {"a value", "10k\r", "   mögliche zweite Wert-Eingabe (PValue)"_dos},
     };
@@ -267,7 +283,7 @@ TEST(ArticleForm, EmptyValueIsRefusedWithMessageAndTone) {
                 EXPECT_EQ(flow.line(6), "           Artikel ...");
             else
                 EXPECT_EQ(flow.status(), c.status);
-            EXPECT_EQ(flow.terminal.tones().size(), 2u);
+            EXPECT_EQ(flow.terminal.tones().size(), c.tones);
         });
         if (c.leave == keys::up) {
             flow.type("\r");  // back in step 3, whose own text shows again
@@ -307,25 +323,91 @@ TEST(ArticleForm, CursorUpInTheFirstStepDropsTheCycle) {
     fresh.press(keys::up);
     fresh.type("\r");
     fresh.check([&] { EXPECT_EQ(fresh.cells(4, 27, 13), fitField("1", 13)); });
+    fresh.type("\r" "\r" "v");
     fresh.press(keys::f1);
     fresh.type("j");
     fresh.run();
     ArticleRecord expected = blankArticle();
     expected.articleNumber = fitField("1", 13);
+    expected.value1 = fitField("v", 14);
     expected.tag = "ST29";
     EXPECT_EQ(fresh.articleFile(), storedBytes(expected));
 }
 
-TEST(ArticleForm, F1SavesWithTheValueTheFieldHadBefore) {
+TEST(ArticleForm, F1StoresTheFieldBeingTypedThenSaves) {
+    struct Case {
+        int step;
+        std::string ArticleRecord::*field;
+        std::size_t width;
+    };
+    const Case cases[] = {{1, &ArticleRecord::package1, 14}, {3, &ArticleRecord::value1, 14},
+                          {5, &ArticleRecord::description1, 30}, {7, &ArticleRecord::location, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(c.step));
+        ArticleFlow flow;
+        flow.store({fullArticle("1"), fullArticle("2")});
+        flow.openForm();
+        flow.type("2\r" + enters(c.step - 1));
+        flow.press(keys::del);
+        flow.type("C9");
+        flow.press(keys::f1);
+        flow.check([&] { EXPECT_EQ(flow.status(), "   Speichern (j/n) ?"); });
+        flow.type("j");
+        flow.run();
+        ArticleRecord expected = fullArticle("2");
+        expected.*c.field = fitField("C9", c.width);
+        EXPECT_EQ(flow.articleFile(), storedBytes(fullArticle("1")) + storedBytes(expected));
+    }
+}
+
+// A new article saved with F1 before its value is typed would be a copy of
+// the last record that no part list finds.
+TEST(ArticleForm, NewArticleSavedAtOnceNeedsItsValueAndLeavesOutWhatItsStepsStartEmpty) {
     ArticleFlow flow;
-    flow.store({fullArticle("1")});
+    flow.store({fullArticle("5")});
+    flow.openForm();
+    flow.type("\r");
+    flow.press(keys::del);
+    flow.type("SOT23");
+    flow.press(keys::f1);  // step 1: package 1 stored, but no value yet
+    flow.check([&] {
+        EXPECT_EQ(flow.status(), valueMissing);
+        ASSERT_EQ(flow.terminal.tones().size(), 1u);
+        EXPECT_EQ(flow.terminal.tones()[0], (Tone{1320, 275}));
+        EXPECT_EQ(flow.line(6), "  Gehäuse (Package)     : SOT23"_dos);
+        EXPECT_EQ(flow.colours(9).substr(26, 14), std::string(14, 'b'));  // step 3
+    });
+    flow.type("10k" "\r" "\r");
+    flow.press(keys::del);
+    flow.type("Transistor");
+    flow.press(keys::f1);  // step 5
+    flow.check([&] {
+        EXPECT_EQ(flow.status(), "   Speichern (j/n) ?");
+        EXPECT_EQ(flow.terminal.tones().size(), 1u);
+    });
+    flow.type("j");
+    flow.run();
+    ArticleRecord expected = startedFrom(fullArticle("5"), "6");
+    expected.package1 = fitField("SOT23", 14);
+    expected.value1 = fitField("10k", 14);
+    expected.description1 = fitField("Transistor", 30);
+    EXPECT_EQ(flow.articleFile(), storedBytes(fullArticle("5")) + storedBytes(expected));
+}
+
+// A field passed with Enter keeps the stored value bit for bit, also what
+// its editor shows rounded (a third decimal, a price of eight digits).
+TEST(ArticleForm, FieldsPassedKeepTheirStoredValues) {
+    ArticleFlow flow;
+    ArticleRecord article = fullArticle("1");
+    article.assemblyPrice = 0.125f;
+    article.price1 = 12345678;
+    article.price2 = 0.005f;
+    article.quantity = 12345678;
+    flow.store({article});
     const std::string before = flow.articleFile();
     flow.openForm();
-    flow.type("1\r" + enters(4));
-    flow.check([&] { EXPECT_EQ(flow.status(), "   Weiter mit RETURN, abb. mit Esc, löschen mit Löschpfeil nach links"_dos); });
-    flow.press(keys::del);
-    flow.type("Kondensator");
-    flow.press(keys::f1);
+    flow.type("1\r" + enters(18));
+    flow.check([&] { EXPECT_EQ(flow.status(), "   Speichern (j/n) ?"); });
     flow.type("j");
     flow.run();
     EXPECT_EQ(flow.articleFile(), before);
@@ -444,15 +526,15 @@ TEST(ArticleForm, StepsThatStartEmptyForANewArticleStartEmptyAgainAfterCursorUp)
     flow.store({fullArticle("5")});
     flow.openForm();
     flow.type("\r" "\r" "XY\r");
-    flow.press(keys::up);  // from step 3: value 1 shows what the buffer holds
+    flow.press(keys::up);  // from step 3: value 1 shows what the buffer holds, empty for a new article
     flow.check([&] {
-        EXPECT_EQ(flow.line(9), "  Artikel - Wert (Value): 4k7");
+        EXPECT_EQ(flow.line(9), "  Artikel - Wert (Value):");
         EXPECT_EQ(flow.cells(7, 27, 14), std::string(14, ' '));  // package 2 starts empty again
         EXPECT_EQ(flow.colours(7).substr(26, 14), std::string(14, 'b'));
     });
     flow.type("\r" "v\r" + enters(4));  // package 2 left empty, value, steps 4 to 7
     flow.press(keys::up);                // from the quantity: the buffer's quantity shows
-    flow.check([&] { EXPECT_EQ(flow.cells(14, 49, 7), "    120"); });
+    flow.check([&] { EXPECT_EQ(flow.cells(14, 49, 7), "      0"); });
     flow.type("\r" "\r");  // location, quantity (empty again: 0)
     flow.check([&] { EXPECT_EQ(flow.cells(14, 49, 7), "      0"); });
     flow.press(keys::escape);  // price steps ignore Esc
@@ -557,7 +639,7 @@ TEST(ArticleForm, SaveQuestionTakesJOrNInEitherCaseAndDropsOtherKeys) {
         SCOPED_TRACE(answer);
         ArticleFlow flow;
         flow.openForm();
-        flow.type("\r");
+        flow.type("\r" "\r" "\r" "v");
         flow.press(keys::f1);
         flow.type("xy \r");
         flow.press(keys::escape);

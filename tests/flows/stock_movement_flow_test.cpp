@@ -100,7 +100,9 @@ TEST_F(StockMovementTest, BookingsWrittenBack) {
     const std::string del = keys::del, down = keys::down;
     const Case cases[] = {
         {"withdrawal", {"-3\r", "\r", "\r", "d"}, 1.5f, 7, 1.5f, "A01  "},
-        {"only the date; the price cut to two decimals", {"\r", "\r", "\r", "d"}, 0.129f, 10, 0.12f, "A01  "},
+        {"only the date; a price passed keeps its third decimal", {"\r", "\r", "\r", "d"}, 0.129f, 10, 0.129f, "A01  "},
+        {"price retyped", {"\r", ",12\r", "\r", "d"}, 0.129f, 10, 0.12f, "A01  "},
+        {"upper-case choice letters ignored", {"5\r", "\r", "\r", "VJD", "d"}, 1.5f, 15, 1.5f, "A01  "},
         {"receipt ended by cursor down", {"25", down, "\r", "\r", "2"}, 1.5f, 35, 1.5f, "A01  "},
         {"new price and storage place", {"5\r", "3,99\r", del, "B7\r", "j"}, 0, 15, 3.99f, "B7   "},
         {"below zero", {"-15\r", "\r", "\r", "\r"}, 1.5f, -5, 1.5f, "A01  "},
@@ -129,11 +131,12 @@ TEST_F(StockMovementTest, RecordLineWhileBooking) {
     ArticleRecord record = resistor();
     record.articleNumber = "1234567890123";
     record.value1 = "ABCDEFGHIJKLMN";
+    record.supplier1 = "Reichelt Elektronik";
     storeArticles(dir, {record});
     terminal.type("1234567890123\r");
     terminal.check([this] {
         EXPECT_EQ(line(5), "  1234567890ABCDEFGHIJKL   10    1.50  A01    Widerstand 10 kOhm       14.02.06");
-        EXPECT_EQ(line(6), std::string(46, ' ') + "Reichelt");
+        EXPECT_EQ(line(6), std::string(46, ' ') + "Reichelt E");
         EXPECT_EQ(colour(5, 25), "7/0");
         EXPECT_EQ(line(25), "   Bitte Zugangs-Menge oder mit (-) Minus-Vorzeichen Entnahme-Menge");
         EXPECT_EQ(colourMap(shown(), 7).substr(24, 7), ".bbbbb.");  // columns 25 to 31
@@ -192,6 +195,22 @@ TEST_F(StockMovementTest, NeighbourList) {
         book();
         EXPECT_EQ(next, Screen::ArticleMenu);
     }
+}
+
+// A shorter list after a longer one leaves no line of the old one behind,
+// down to row 22.
+TEST_F(StockMovementTest, MovingOnBlanksWhatTheLongerListShowed) {
+    storeArticles(dir, numberedArticles(15));
+    terminal.type("V6\r");
+    terminal.check([this] { EXPECT_EQ(trimBlanks(line(22).substr(2, 10)), "A15"); });
+    terminal.type("\r\r\rd");
+    terminal.check([this] {
+        EXPECT_EQ(neighbours().size(), 13u);
+        EXPECT_EQ(trimBlanks(line(21).substr(2, 10)), "A15");
+        EXPECT_EQ(line(22), "");
+    });
+    terminal.press(keys::escape);
+    book();
 }
 
 TEST_F(StockMovementTest, NeighbourLineColumns) {
@@ -323,6 +342,8 @@ TEST_F(StockMovementTest, WhichRecordATextFinds) {
         stockedArticle({.articleNumber = "6", .orderNumber3 = "1N4148"}),
         stockedArticle({.articleNumber = "7", .value1 = "BC547"}),
         stockedArticle({.articleNumber = "  4711", .value1 = "1k"}),
+        stockedArticle({.articleNumber = "8", .value1 = "ABCDEFGHIJKLMN"}),  // values of the full width
+        stockedArticle({.articleNumber = "9", .value2 = "OPQRSTUVWXYZ12"}),
     };
     struct Case {
         std::string typed;
@@ -330,7 +351,8 @@ TEST_F(StockMovementTest, WhichRecordATextFinds) {
     };
     const Case cases[] = {
         {"10k", "3"}, {"10K", "1"}, {"BC547", "5"}, {"1N4148", "6"}, {"4711", "4711"}, {"1", "1"},
-        {"Reichelt", ""}, {"\" 10k\"", ""},
+        {"Reichelt", ""}, {"\" 10k \"", "3"}, {"\"  BC547\"", "5"}, {"ABCDEFGHIJKLMN", "8"},
+        {"OPQRSTUVWXYZ12", "9"}, {"ABCDEFGHIJKLM", ""},
     };
     storeArticles(dir, records);
     for (const Case& c : cases) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "console/codepage.h"
 #include "support/temp_dir.h"
 
@@ -46,6 +48,34 @@ TEST_F(UmlautNames, AreListedInTheCodePage) {
 TEST_F(UmlautNames, NewFilesGetTheProgramsSpellingInUtf8) {
     EXPECT_EQ(resolveDosPath(dir.path, "B\x81" "CHER/Geh\x84us_1.TXT"), dir.path / "Bücher" / "Gehäus_1.TXT");
     EXPECT_EQ(resolveDosPath(dir.path, "Neu\xE1/x.txt"), dir.path / "Neuß" / "x.txt");
+}
+
+// Which file a DOS name stands for, component by component.
+TEST(DosPaths, ResolveAgainstWhatExists) {
+    TempDir dir;
+    dir.write("Eagle/netz.txt", "x");
+    dir.write("Eagle/Netz.TXT", "x");
+    dir.write("Eagle/NETZ.txt", "x");
+    dir.write("Eagle/Platine.txt", "x");
+    dir.write("Daten/artikel.dat", "x");
+    std::string backslashed = dir.path.string();
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    const fs::path elsewhere = "/nowhere";  // absolute names do not depend on the working directory
+    struct Case {
+        std::string dosName;
+        fs::path workDir;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"EAGLE\\Netz.TXT", dir.path, dir.path / "Eagle" / "Netz.TXT"},  // the exact spelling wins
+        {"eagle/nEtZ.TxT", dir.path, dir.path / "Eagle" / "NETZ.txt"},    // else the first in name order
+        {"EAGLE\\PLATINE.TXT", dir.path, dir.path / "Eagle" / "Platine.txt"},
+        {"eagle\\neu_1.TXT", dir.path, dir.path / "Eagle" / "neu_1.TXT"},  // a new file as the program spells it
+        {"DATEN\\\\ARTIKEL.DAT", dir.path, dir.path / "Daten" / "artikel.dat"},
+        {backslashed + "\\DATEN\\ARTIKEL.DAT", elsewhere, dir.path / "Daten" / "artikel.dat"},
+        {dir.path.string() + "/Eagle/netz.txt", elsewhere, dir.path / "Eagle" / "netz.txt"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(resolveDosPath(c.workDir, c.dosName), c.expected) << c.dosName;
 }
 
 TEST(DosPatterns, FoldTheCaseOfUmlautsAsDosDid) {

@@ -3,10 +3,14 @@
 source "$(dirname "$0")/lib.sh" "$@"
 
 start_shell
+run=0
 for term in "TERM=dumb" "-u TERM"; do
-    type_line "clear; env $term '$binary' 2>err; echo status=\$?"
-    wait_for "status="
-    shows "status=2" || fail "$term: not ended with status 2"
+    # Each run's own mark, which the typed line cannot show (the quotes
+    # part it) and the run before left on the screen does not hold.
+    run=$((run + 1))
+    type_line "clear; env $term '$binary' 2>err; echo run$run stat''us=\$?"
+    wait_for "run$run status="
+    shows "run$run status=2" || fail "$term: not ended with status 2"
     grep -q "kann den Cursor nicht setzen" "$work/err" || fail "$term: stderr holds $(cat "$work/err")"
     [ "$(pane_format '#{alternate_on}')" = 0 ] || fail "$term: the alternate screen is on"
     echo "ok: $term"

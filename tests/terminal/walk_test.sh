@@ -765,7 +765,7 @@ MAPS
 
 # A receipt from the article menu: 4k7 is record 2, listed with the records
 # after it (record 1 is never listed above). Enter keeps price and storage
-# place; the price is kept to two decimals.
+# place; the price keeps the third decimal the field does not show.
 stop_receipt() {
     press z
     expect_stock_search
@@ -825,10 +825,10 @@ MAPS
     expect_articles "nothing written before the choice"
     press j
     expect_stock_search
-    edit_article 2 "1002 | 0204/5 | 0207/10 | 4k7 | 4,7k | Widerstand 4,7 kΩ 0,25 W | Metallschicht 1% | 0.02 | Reichelt | METALL 4,70K | 0.08 | | | 0 | | | 0 | 625 | A02 | 0 | @TODAY@"
+    edit_article 2 "1002 | 0204/5 | 0207/10 | 4k7 | 4,7k | Widerstand 4,7 kΩ 0,25 W | Metallschicht 1% | 0.02 | Reichelt | METALL 4,70K | 0.082 | | | 0 | | | 0 | 625 | A02 | 0 | @TODAY@"
     expect_articles "the receipt"
     key_enter
-    expect_article_menu 667.19 30
+    expect_article_menu 668.44 30
 }
 
 # A withdrawal from the main menu's Z, with a new price and storage place;
@@ -925,7 +925,7 @@ MAPS
     expect_stock_search
     expect_articles "v writes nothing"
     key_enter
-    expect_article_menu 671.19 30
+    expect_article_menu 672.44 30
 }
 
 # The print files: J writes the working files and sorts, Enter at
@@ -989,7 +989,7 @@ MAPS
     times=$(date +%H:%M)
     [ ! -e "$work/ArtiDru1.txt" ] || fail "a list is written before the sort is confirmed"
     key_enter
-    expect_article_menu 671.19 30
+    expect_article_menu 672.44 30
     times+=" $(date +%H:%M)"
     local list
     for list in ArtiDru1.txt ArtiDru2.txt ArtiDru3.txt; do
