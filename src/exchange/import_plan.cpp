@@ -50,6 +50,10 @@ ArticleView viewOf(const ArticleBytes& record) { return viewArticle(record); }
 
 }  // namespace
 
+bool ImportPlanner::byNumber(const NumberKey& a, const NumberKey& b) {
+    return std::memcmp(a.number.data(), b.number.data(), a.number.size()) < 0;
+}
+
 ArticleView ImportPlanner::storedRecord(int n) const {
     return viewArticle(std::span<const char, articleRecordSize>(stored_.data() + static_cast<std::size_t>(n - 1) * articleRecordSize,
                                                                 articleRecordSize));
@@ -78,8 +82,7 @@ ImportPlanner::ImportPlanner(std::string_view storedFile, std::string today)
     storedNumbers_.reserve(static_cast<std::size_t>(count_));
     for (int n = 1; n <= count_; ++n)
         storedNumbers_.push_back({numberBytes(storedRecord(n).articleNumber), n, 0, true});
-    std::stable_sort(storedNumbers_.begin(), storedNumbers_.end(),
-                     [](const NumberKey& a, const NumberKey& b) { return a.number < b.number; });
+    std::stable_sort(storedNumbers_.begin(), storedNumbers_.end(), byNumber);
 }
 
 void ImportPlanner::problem(int row, int column, std::string text) {
@@ -87,8 +90,7 @@ void ImportPlanner::problem(int row, int column, std::string text) {
 }
 
 int ImportPlanner::storedRecordOf(const NumberBytes& number) const {
-    const auto found = std::lower_bound(storedNumbers_.begin(), storedNumbers_.end(), number,
-                                        [](const NumberKey& key, const NumberBytes& wanted) { return key.number < wanted; });
+    const auto found = std::lower_bound(storedNumbers_.begin(), storedNumbers_.end(), NumberKey{number, 0, 0, false}, byNumber);
     return found != storedNumbers_.end() && found->number == number ? found->recordNumber : 0;
 }
 
@@ -255,7 +257,7 @@ ImportPlan ImportPlanner::finish() {
     if (!headerSeen_) problem(1, -1, "die Tabelle hat keine Kopfzeile");
     // The same article number twice is refused unless every row of it names
     // its record: then each is meant for its own record.
-    std::stable_sort(rowNumbers_.begin(), rowNumbers_.end(), [](const NumberKey& a, const NumberKey& b) { return a.number < b.number; });
+    std::stable_sort(rowNumbers_.begin(), rowNumbers_.end(), byNumber);
     for (std::size_t i = 0; i < rowNumbers_.size();) {
         std::size_t end = i + 1;
         while (end < rowNumbers_.size() && rowNumbers_[end].number == rowNumbers_[i].number) ++end;

@@ -52,6 +52,7 @@ private:
         bool rowHasRecord;
     };
 
+    static bool byNumber(const NumberKey& a, const NumberKey& b);
     void takeHeader(int rowNumber, const SheetRow& row);
     void takeRecord(int rowNumber, const SheetRow& row);
     int recordOfRow(int rowNumber, const SheetRow& row);

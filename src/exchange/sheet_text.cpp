@@ -113,15 +113,20 @@ std::string cellText(std::string_view stored) {
 
 bool isCellTextOf(std::string_view cell, std::string_view stored) {
     const auto& characters = cellCharacters();
+    stored = withoutPadding(stored);
     std::size_t at = 0;
-    for (const char c : withoutPadding(stored)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            if (at >= cell.size() || cell[at] != c) return false;
-            ++at;
+    for (std::size_t i = 0; i < stored.size();) {
+        // A run of plain ASCII is compared whole.
+        std::size_t run = i;
+        while (run < stored.size() && static_cast<unsigned char>(stored[run]) >= 0x20 && static_cast<unsigned char>(stored[run]) < 0x7F)
+            ++run;
+        if (run > i) {
+            if (cell.size() - at < run - i || std::memcmp(cell.data() + at, stored.data() + i, run - i) != 0) return false;
+            at += run - i;
+            i = run;
             continue;
         }
-        const CellCharacter& character = characters[byte];
+        const CellCharacter& character = characters[static_cast<unsigned char>(stored[i++])];
         if (cell.substr(at, character.size) != std::string_view(character.bytes, character.size)) return false;
         at += character.size;
     }
