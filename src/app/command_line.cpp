@@ -68,7 +68,7 @@ std::string helpText() {
         "                  Artikel-Datei (StArti32.txt) und relative Pfade gelten dort\n"
         "  -h, --help      diese Hilfe zeigen\n"
         "      --version   die Version zeigen\n"
-        "\n"_dos) + batchHelpText() + "\n" + *cp437::fromUtf8(exchangeHelpText()) + std::string(
+        "\n"_dos) + batchHelpText() + "\n" + exchangeHelpText() + std::string(
         "\n"
         "Mehr in der Anleitung: man stueckliste\n"_dos);
 }

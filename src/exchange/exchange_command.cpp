@@ -1,6 +1,7 @@
 #include "exchange/exchange_command.h"
 
 #include "app/shell_text.h"
+#include "console/codepage.h"
 #include "exchange/article_export.h"
 #include "exchange/article_import.h"
 #include "platform/failure_cause.h"
@@ -55,19 +56,21 @@ ExchangeParse parseExchangeCommand(const std::vector<std::string>& arguments) {
 }
 
 std::string exchangeHelpText() {
-    return "Artikel-Datei und Tabellenkalkulation (LibreOffice Calc, Excel):\n"
-           "  export [DATEI]  schreibt jeden Satz von StArti32.txt als Zeile einer Tabelle:\n"
-           "                  DATEI.xlsx (sonst StArti32.xlsx), DATEI.csv oder - (CSV auf\n"
-           "                  die Standardausgabe)\n"
-           "  import DATEI    liest eine solche Tabelle (.xlsx oder CSV) zurück; erst wenn\n"
-           "                  jede Zeile stimmt, wird StArti32.txt neu geschrieben\n"
-           "  --probe         (import) nur zeigen, was sich ändern würde\n";
+    return std::string(
+        "Artikel-Datei und Tabellenkalkulation (LibreOffice Calc, Excel):\n"
+        "  export [DATEI]  schreibt jeden Satz von StArti32.txt als Zeile einer Tabelle:\n"
+        "                  DATEI.xlsx (sonst StArti32.xlsx), DATEI.csv oder - (CSV auf\n"
+        "                  die Standardausgabe)\n"
+        "  import DATEI    liest eine solche Tabelle (.xlsx oder CSV) zurück; erst wenn\n"
+        "                  jede Zeile stimmt, wird StArti32.txt neu geschrieben\n"
+        "  --probe         (import) nur zeigen, was sich ändern würde\n"
+        "Rückgabewert: 1 auch, wenn import eine Zeile der Tabelle nicht nimmt.\n"_dos);
 }
 
 int runExchangeCommand(const ExchangeCommand& command, const std::filesystem::path& workDir, const Clock& clock,
                        std::ostream& out, std::ostream& err) {
     if (command.help) {
-        out << exchangeHelpText();
+        say(out, exchangeHelpText());
         return done;
     }
     try {

@@ -28,7 +28,7 @@ struct ExchangeParse {
 };
 ExchangeParse parseExchangeCommand(const std::vector<std::string>& arguments);
 
-// What the two commands do (UTF-8, ending in a line break), for --help.
+// What the two commands do (CP437, ending in a line break), for --help.
 std::string exchangeHelpText();
 
 // 0 done, 1 a file failure or refused rows (the cause on err), 2 bad use.
