@@ -118,7 +118,7 @@ void writeNewArticleFile(ReplacementFile& file, const std::string& stored, const
 void reportProblems(std::ostream& err, const std::string& shown, const ImportPlan& plan) {
     for (const ImportProblem& problem : plan.problems)
         err << "stueckliste: " << shown << ", Zeile " << problem.row << ": " << problem.text << '\n';
-    err << "stueckliste: " << plan.problems.size() << (plan.problems.size() == 1 ? " Fehler" : " Fehler")
+    err << "stueckliste: " << plan.problems.size() << " Fehler"
         << " in " << shown << "; es wurde nichts geschrieben.\n";
 }
 

@@ -48,6 +48,13 @@ const ArticleBytes& newArticle() {
 
 ArticleView viewOf(const ArticleBytes& record) { return viewArticle(record); }
 
+// A whole number in a cell: "12", "12.0" or a number cell holding it.
+std::optional<long> wholeNumber(const SheetCell& cell) {
+    const std::optional<float> value = readNumberText(cell.text);
+    if (!value || !std::isfinite(*value) || *value != std::floor(*value) || std::fabs(*value) > 1e9f) return std::nullopt;
+    return static_cast<long>(*value);
+}
+
 }  // namespace
 
 bool ImportPlanner::byNumber(const NumberKey& a, const NumberKey& b) {
@@ -58,17 +65,6 @@ ArticleView ImportPlanner::storedRecord(int n) const {
     return viewArticle(std::span<const char, articleRecordSize>(stored_.data() + static_cast<std::size_t>(n - 1) * articleRecordSize,
                                                                 articleRecordSize));
 }
-
-namespace {
-
-// A whole number in a cell: "12", "12.0" or a number cell holding it.
-std::optional<long> wholeNumber(const SheetCell& cell) {
-    const std::optional<float> value = readNumberText(cell.text);
-    if (!value || !std::isfinite(*value) || *value != std::floor(*value) || std::fabs(*value) > 1e9f) return std::nullopt;
-    return static_cast<long>(*value);
-}
-
-}  // namespace
 
 std::string columnLabel(int sheetColumn, std::string_view name) {
     return "Spalte " + columnLetters(sheetColumn) + (name.empty() ? std::string() : " (" + std::string(name) + ")");
