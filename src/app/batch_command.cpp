@@ -56,8 +56,18 @@ BatchParse parseBatchCommand(const std::vector<std::string>& arguments) {
     command.kind = arguments.at(0) == "abbuchen" ? BatchCommand::Kind::Book : BatchCommand::Kind::List;
     const std::string word = arguments[0];
     std::vector<std::string> names;
+    bool optionsEnded = false;
     for (std::size_t next = 1; next < arguments.size(); ++next) {
         const std::string& argument = arguments[next];
+        // After "--" every argument is a name, so that a part list called "-x" can be given.
+        if (optionsEnded) {
+            names.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (argument == "--help" || argument == "-h") {
             command.help = true;
             return {command, {}, {}};

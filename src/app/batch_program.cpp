@@ -18,6 +18,20 @@ namespace {
 
 constexpr int done = 0, fileFailed = 1, badUse = 2;
 
+// A name of the values file that is no part of the list: mistyped, or the
+// file of another board. Said, so that the part it was meant for is looked at.
+void warnOfUnknownNames(BatchProgram& batch, const MissingValues& values, const std::string& shownFile) {
+    const PartTable& parts = batch.program.parts;
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(parts.count));
+    for (int n = 1; n <= parts.count; ++n) names.push_back(parts.part(n).name);
+    for (const std::string& name : namesNotAmong(values, names)) {
+        batch.err << "stueckliste: " << shownFile << ": ";
+        say(batch.err, "Bauteil " + name + std::string(" steht nicht in der Stückliste"_dos));
+        batch.err << '\n';
+    }
+}
+
 }  // namespace
 
 BatchProgram::BatchProgram(const std::filesystem::path& workDir, Clock clock, std::ostream& warnings)
@@ -57,7 +71,9 @@ bool readBatchPartList(BatchProgram& batch, const BatchCommand& command) {
         warn(batch.err, "Bauteil " + trimBlanks(partName, Trim::Right) + std::string(" ohne Value, der Wert bleibt leer"_dos));
         return std::string();
     };
-    return readPartFile(program, command.partList, {valueOf, false});
+    const bool cut = readPartFile(program, command.partList, {valueOf, false});
+    if (command.valuesFile) warnOfUnknownNames(batch, values, shownPath(program, program.workDir / *command.valuesFile));
+    return cut;
 }
 
 int runBatchCommand(const BatchCommand& command, const std::filesystem::path& workDir, const Clock& clock,

@@ -2,6 +2,7 @@
 
 #include "console/codepage.h"
 #include "console/frame.h"
+#include "platform/failure_cause.h"
 #include "platform/failures.h"
 #include "platform/keys.h"
 #include "settings/settings_file.h"
@@ -114,11 +115,11 @@ void startUp(Program& program) {
     toGermanDate(program, program.today);
     try {
         program.settings = loadSettings(program.workDir, program.startupNotice);
-    } catch (const FileFailure&) {
+    } catch (const FileFailure& failure) {
         // A settings file that exists but cannot be read must not keep the
-        // program from starting: it runs on the defaults and says so.
+        // program from starting: it runs on the defaults and says why.
         program.settings = Settings{};
-        program.startupNotice = "StPL32.txt nicht lesbar - Programm startet mit Standardeinstellungen";
+        program.startupNotice = failureCause(failure, program.workDir, screenColumns - 3 - 20) + " - Standardeinstellungen";
     }
     runScreens(program);
     showExitScreen(program);

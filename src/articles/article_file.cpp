@@ -157,8 +157,7 @@ ArticleFile::~ArticleFile() { closeArticleFile(*this); }
 
 ArticleFile openArticleFile(const std::filesystem::path& workDir) {
     std::filesystem::path path = resolveDosPath(workDir, articleFileName);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) throw fileFailure(path, errno);
+    const int fd = openRegularFile(path, O_RDWR | O_CREAT, 0644);
     ArticleFile file(fd, std::move(path), 0);
     struct stat status {};
     if (::fstat(fd, &status) != 0) throw fileFailure(file.path, errno);

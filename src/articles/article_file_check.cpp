@@ -21,9 +21,7 @@ namespace {
 constexpr int recordsPerPiece = 4096;
 
 struct ReadOnly {
-    explicit ReadOnly(const std::filesystem::path& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        if (fd < 0) throw fileFailure(path, errno);
-    }
+    explicit ReadOnly(const std::filesystem::path& path) : fd(openRegularFile(path, O_RDONLY)) {}
     ~ReadOnly() { ::close(fd); }
     ReadOnly(const ReadOnly&) = delete;
     ReadOnly& operator=(const ReadOnly&) = delete;

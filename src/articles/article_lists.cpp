@@ -21,6 +21,7 @@
 #include "platform/dos_names.h"
 #include "platform/file_io.h"
 #include "platform/read_buffer.h"
+#include "platform/replacement_file.h"
 
 namespace {
 
@@ -142,8 +143,9 @@ SortedLines writeIntermediateFiles(Program& program) {
     SortedLines sorted = collectSortLines(program);
     const std::string& text = sorted.lines.text;
     writeWholeFile(resolveDosPath(program.workDir, unsortedName), text);
-    // The copy is made from the text just written, which is still in memory.
-    writeWholeFile(resolveDosPath(program.workDir, copyName(program)), text);
+    // The copy is made from the text just written, which is still in memory;
+    // two runs in the same second write the same name, so it is replaced.
+    replaceFile(resolveDosPath(program.workDir, copyName(program)), text, Durability::Cached);
     reportStep(program.console, "        1 Datei(en) kopiert.");
     sorted.order = sortedOrder(sorted.lines);
     writeSortedFile(resolveDosPath(program.workDir, sortedName), sorted);

@@ -47,12 +47,10 @@ std::string journalLine(const JournalEntry& entry) {
 }
 
 StockJournal::StockJournal(const std::filesystem::path& workDir) : path(resolveDosPath(workDir, journalFileName)) {
-    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-        created = fd >= 0;
-    }
-    if (fd < 0) throw fileFailure(path, errno);
+    // Made only when missing, so that its name can be synced the first time.
+    std::error_code missing;
+    created = !std::filesystem::exists(path, missing);
+    fd = openRegularFile(path, O_WRONLY | O_APPEND | (created ? O_CREAT : 0), 0666);
 }
 
 StockJournal::~StockJournal() {

@@ -100,7 +100,7 @@ std::string ansiText(std::string_view dosText) {
 void oemToAnsiFile(Program& program, std::string_view dosFileName) {
     const std::filesystem::path filePath = resolveDosPath(program.workDir, dosFileName);
     const std::string converted = ansiText(readWholeFile(filePath));
-    writeWholeFile(programPath(program, scratchName), converted);
+    replaceFile(programPath(program, scratchName), converted, Durability::Cached);
     replaceFile(filePath, converted, Durability::Cached);
     reportCopy(program.console);
 }
@@ -125,7 +125,7 @@ void finishLists(Program& program, std::span<PendingList> lists) {
         files[i].commit(Durability::Cached);
         if (lists[i].charset == ListCharset::dos) reportCopy(program.console);
     }
-    if (lastDosList) writeWholeFile(programPath(program, scratchName), *lastDosList);
+    if (lastDosList) replaceFile(programPath(program, scratchName), *lastDosList, Durability::Cached);
 }
 
 namespace {
@@ -208,10 +208,10 @@ void placeList(Program& program, ConvertingList& list) {
 }
 
 void copyToScratch(Program& program, const std::filesystem::path& listPath) {
-    // Written over in place and cut to the list's length, as writeWholeFile
-    // writes a file, but a piece at a time, so that a long list is not held
-    // whole once more.
-    InPlaceFile scratch(programPath(program, scratchName));
+    // A piece at a time, so that a long list is not held whole once more;
+    // replaced as the lists are, so that a run writing it at the same time
+    // never mixes its text into this one.
+    ReplacementFile scratch(programPath(program, scratchName));
     readInPieces(listPath, [&](std::string_view piece) { scratch.write(piece); });
-    scratch.finish();
+    scratch.commit(Durability::Cached);
 }

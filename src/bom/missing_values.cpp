@@ -1,6 +1,7 @@
 #include "bom/missing_values.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "console/codepage.h"
 #include "console/text_ops.h"
@@ -17,17 +18,19 @@ std::string tableName(std::string_view name) { return trimBlanks(leftText(trimBl
 }  // namespace
 
 MissingValues readMissingValues(const std::filesystem::path& file, const std::string& shownName) {
-    return parseMissingValues(readWholeFile(file), shownName);
+    return parseMissingValues(readWholeFile(file, typedInputLimit), shownName);
 }
 
 MissingValues parseMissingValues(std::string_view text, const std::string& fileName) {
     MissingValues values;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int number = 0;
     while (!text.empty()) {
         ++number;
-        std::string_view line = text.substr(0, text.find('\n'));
-        text.remove_prefix(std::min(text.size(), line.size() + 1));
-        if (line.ends_with('\r')) line.remove_suffix(1);
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        const std::string_view line = text.substr(0, end);
+        const std::size_t lineEnd = text.substr(end).starts_with("\r\n") ? 2 : end < text.size() ? 1 : 0;
+        text.remove_prefix(end + lineEnd);
         auto fail = [&](std::string_view why) {
             return ValuesFileError(fileName + ", Zeile " + std::to_string(number) + ": " + cp437::toUtf8(why));
         };
@@ -37,17 +40,25 @@ MissingValues parseMissingValues(std::string_view text, const std::string& fileN
         const std::size_t equals = dosLine->find('=');
         std::string name = equals == std::string::npos ? std::string() : tableName(dosLine->substr(0, equals));
         if (name.empty()) throw fail("BAUTEIL=WERT erwartet");
-        const bool known = std::any_of(values.answers.begin(), values.answers.end(),
-                                       [&](const auto& answer) { return answer.first == name; });
-        if (known) throw fail("Bauteil " + name + std::string(" steht schon in einer früheren Zeile"_dos));
+        if (!values.byName.emplace(name, values.answers.size()).second)
+            throw fail("Bauteil " + name + std::string(" steht schon in einer früheren Zeile"_dos));
         values.answers.emplace_back(std::move(name), dosLine->substr(equals + 1));
     }
     return values;
 }
 
 std::optional<std::string> valueFor(const MissingValues& values, std::string_view partName) {
-    const std::string name = trimBlanks(partName, Trim::Right);
-    for (const auto& [part, value] : values.answers)
-        if (part == name) return value;
-    return std::nullopt;
+    const auto found = values.byName.find(trimBlanks(partName, Trim::Right));
+    if (found == values.byName.end()) return std::nullopt;
+    return values.answers[found->second].second;
+}
+
+std::vector<std::string> namesNotAmong(const MissingValues& values, const std::vector<std::string>& partNames) {
+    std::unordered_set<std::string> known;
+    known.reserve(partNames.size());
+    for (const std::string& name : partNames) known.insert(trimBlanks(name, Trim::Right));
+    std::vector<std::string> unknown;
+    for (const auto& [name, value] : values.answers)
+        if (!known.contains(name)) unknown.push_back(name);
+    return unknown;
 }

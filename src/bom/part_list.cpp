@@ -12,6 +12,7 @@
 #include "console/text_ops.h"
 #include "console/text_writer.h"
 #include "platform/dos_names.h"
+#include "platform/file_io.h"
 #include "platform/failures.h"
 
 namespace {
@@ -154,7 +155,8 @@ std::string partListFileName(const Program& program, std::string_view name) {
 
 bool readPartFile(Program& program, std::string_view name, const PartReading& reading) {
     // EAGLE on Linux and macOS writes LF line ends; CR LF stays one line end.
-    FieldReader reader(resolveDosPath(program.workDir, partListFileName(program, name)), LineEnds::CrLfOrLf);
+    FieldReader reader(resolveDosPath(program.workDir, partListFileName(program, name)), LineEnds::CrLfOrLf,
+                       typedInputLimit);
     program.parts.sourceName = name;
     return readExport(program, reader, reading);
 }

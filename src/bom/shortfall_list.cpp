@@ -103,8 +103,14 @@ void writeHeader(ListState& list) {
     put(list, Line().at(8, cut(list.inputs.reportHeader, 70)));
     put(list, Line().at(8, "Info -> " + list.inputs.exportLine));
     std::string rule = std::string("---- Fehlteilliste für"_dos) + formatNumber(list.inputs.orderFactor) + std::string(" Stück "_dos);
+    // From page 100 on the number loses its sign blank, from page 1000 on it
+    // moves left into the rule: the line stays 80 columns wide.
+    std::string page = "Seite " + formatNumber(static_cast<float>(list.page)) + " ";
+    if (page.size() > 10) page.erase(6, 1);
+    const std::size_t pageColumn = std::min<std::size_t>(68, 78 - page.size());
     if (rule.size() < 65) rule.resize(65, '-');
-    put(list, Line().at(1, rule).at(68, "Seite " + formatNumber(static_cast<float>(list.page)) + " ").at(78, "---"));
+    rule.resize(std::min(rule.size(), pageColumn - 2));
+    put(list, Line().at(1, rule).at(static_cast<int>(pageColumn), page).at(78, "---"));
     put(list, columnTitles(list.section));
     put(list, Line());
     list.lineCount = 6;

@@ -120,8 +120,8 @@ std::string_view unquotedField(Scanner& scan) {
 FieldReader::FieldReader(std::filesystem::path path, std::string text, LineEnds lineEnds)
     : path_(std::move(path)), text_(readableText(std::move(text))), lineEnds_(lineEnds) {}
 
-FieldReader::FieldReader(const std::filesystem::path& path, LineEnds lineEnds)
-    : FieldReader(path, readWholeFile(path), lineEnds) {}
+FieldReader::FieldReader(const std::filesystem::path& path, LineEnds lineEnds, std::size_t limit)
+    : FieldReader(path, readWholeFile(path, limit), lineEnds) {}
 
 FieldReader FieldReader::fromText(std::string text, LineEnds lineEnds, std::filesystem::path name) {
     return FieldReader(std::move(name), std::move(text), lineEnds);

@@ -5,6 +5,7 @@
 // characters of code 0 are dropped.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,8 +19,10 @@ class FieldReader {
 public:
     // path is the file's real path, already resolved (resolveDosPath). A file
     // that does not exist fails with "Datei nicht gefunden" or, when its
-    // directory is missing, "Pfad nicht gefunden".
-    explicit FieldReader(const std::filesystem::path& path, LineEnds lineEnds = LineEnds::CrLf);
+    // directory is missing, "Pfad nicht gefunden"; one of more than limit
+    // bytes is refused (readWholeFile).
+    explicit FieldReader(const std::filesystem::path& path, LineEnds lineEnds = LineEnds::CrLf,
+                         std::size_t limit = SIZE_MAX);
     // A reader over text held in memory; name stands for the path in failures.
     static FieldReader fromText(std::string text, LineEnds lineEnds = LineEnds::CrLf,
                                 std::filesystem::path name = "(text)");

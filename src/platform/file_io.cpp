@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "console/codepage.h"
 #include "platform/dos_names.h"
 #include "platform/read_buffer.h"
 
@@ -14,9 +15,7 @@ namespace {
 
 // Closes the descriptor on every way out of a read.
 struct OpenForReading {
-    explicit OpenForReading(const std::filesystem::path& path) : descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        if (descriptor < 0) throw fileFailure(path, errno);
-    }
+    explicit OpenForReading(const std::filesystem::path& path) : descriptor(openRegularFile(path, O_RDONLY)) {}
     ~OpenForReading() { ::close(descriptor); }
     OpenForReading(const OpenForReading&) = delete;
     OpenForReading& operator=(const OpenForReading&) = delete;
@@ -26,18 +25,54 @@ struct OpenForReading {
 // A write of zero bytes makes no progress; the disk is taken to be full.
 int writeFault(ssize_t result) { return result < 0 ? errno : ENOSPC; }
 
+FileFailure tooLarge(const std::filesystem::path& path, std::size_t limit) {
+    return FileFailure(std::string("größer als "_dos) + std::to_string(limit >> 20) + " MB, wird nicht gelesen",
+                       path.string());
+}
+
 }  // namespace
 
-std::string readWholeFile(const std::filesystem::path& path) {
+void requireRegularFile(int descriptor, const std::filesystem::path& path) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) throw fileFailure(path, errno);
+    if (S_ISDIR(status.st_mode)) throw fileFailure(path, EISDIR);
+    if (!S_ISREG(status.st_mode)) throw notRegularFile(path);
+}
+
+int openRegularFile(const std::filesystem::path& path, int flags, mode_t mode) {
+    // Without O_NONBLOCK, opening a FIFO waits for its other end; with it a
+    // FIFO that nobody reads refuses a writer with ENXIO, as a socket does.
+    const int descriptor = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (descriptor < 0 && errno == ENXIO) throw notRegularFile(path);
+    if (descriptor < 0) throw fileFailure(path, errno);
+    try {
+        requireRegularFile(descriptor, path);
+    } catch (...) {
+        ::close(descriptor);
+        throw;
+    }
+    // Back to ordinary waits, which a regular file never needs anyway.
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return descriptor;
+}
+
+FileFailure notRegularFile(const std::filesystem::path& path) { return FileFailure("ist keine normale Datei", path.string()); }
+
+std::string readWholeFile(const std::filesystem::path& path, std::size_t limit) {
     const OpenForReading file(path);
     struct stat status {};
-    const bool sized = ::fstat(file.descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    if (::fstat(file.descriptor, &status) != 0) throw fileFailure(path, errno);
+    const auto size = static_cast<std::uintmax_t>(status.st_size);
+    if (size > limit) throw tooLarge(path, limit);
     // Room for one byte more than the file has, so that the end shows in the
-    // same read; a file that grows (or a device without a size) gets more room.
-    std::string content(sized ? static_cast<std::size_t>(status.st_size) + 1 : 64 * 1024, '\0');
+    // same read; a file that grows meanwhile gets more room, up to the limit.
+    std::string content(static_cast<std::size_t>(size) + 1, '\0');
     std::size_t filled = 0;
     for (;;) {
-        if (filled == content.size()) content.resize(2 * content.size());
+        if (filled == content.size()) {
+            if (filled > limit) throw tooLarge(path, limit);
+            content.resize(2 * content.size());
+        }
         const ssize_t got = ::read(file.descriptor, content.data() + filled, content.size() - filled);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) throw fileFailure(path, errno);

@@ -6,13 +6,30 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
-// Everything the file at path holds.
-std::string readWholeFile(const std::filesystem::path& path);
+#include "platform/failures.h"
+
+// Opens path with flags (O_CLOEXEC added) when it is a regular file: a
+// directory fails with "ist ein Verzeichnis", a FIFO, device or socket with
+// "ist keine normale Datei", without waiting for a FIFO's other end. Every
+// file the program reads goes through here.
+int openRegularFile(const std::filesystem::path& path, int flags, mode_t mode = 0);
+// The same test for a file open already.
+void requireRegularFile(int descriptor, const std::filesystem::path& path);
+FileFailure notRegularFile(const std::filesystem::path& path);
+
+// Inputs a person writes (part lists, values files) are small; a file far
+// larger than any of them is refused instead of being held in memory.
+inline constexpr std::size_t typedInputLimit = std::size_t{4} << 20;
+
+// Everything the regular file at path holds; a file of more than limit
+// bytes is refused with a FileFailure that says so.
+std::string readWholeFile(const std::filesystem::path& path, std::size_t limit = SIZE_MAX);
 
 // The file at path read from start to end a megabyte at a time, each piece
 // handed to take, so that a long file is never held whole.

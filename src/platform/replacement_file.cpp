@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -25,23 +27,76 @@ fs::path realTarget(const fs::path& target) {
     return real;
 }
 
-// One fixed name per target, hidden and not ending in the target's
-// extension, so that no directory listing of the program shows it. A file
-// left there by a killed program is taken over by the next replacement of
-// the same target instead of piling up.
-fs::path besideName(const fs::path& target) {
-    return target.parent_path() / ("." + target.filename().string() + ".neu");
+// The names of the files beside target: hidden and not ending in the
+// target's extension, so that no directory listing of the program shows
+// them, and told apart by the machine and the process that writes them
+// (".PLATIN_1.TXT.werkbank-4711-0.neu"), so that two programs writing the
+// same target at once, on one machine or on two over a share, never meet.
+struct BesideName {
+    std::string prefix;  // "." + the target's name + "."
+    std::string host;
+};
+
+std::string hostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
+    return name;
+}
+
+BesideName besideName(const fs::path& target) { return {"." + target.filename().string() + ".", hostName()}; }
+
+std::string besideFile(const BesideName& name, long process, int number) {
+    return name.prefix + name.host + "-" + std::to_string(process) + "-" + std::to_string(number) + ".neu";
+}
+
+// The process that wrote a file beside the target on this machine, when the
+// name is one of ours; none for other names and other machines.
+std::optional<long> writerOnThisHost(const BesideName& name, std::string_view file) {
+    const std::string start = name.prefix + name.host + "-";
+    if (!file.starts_with(start) || !file.ends_with(".neu")) return std::nullopt;
+    const std::string_view rest = file.substr(start.size(), file.size() - start.size() - 4);  // "4711-0"
+    const std::size_t dash = rest.find('-');
+    const auto allDigits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !allDigits(rest.substr(0, dash)) || !allDigits(rest.substr(dash + 1)))
+        return std::nullopt;
+    return std::stol(std::string(rest.substr(0, dash)));
+}
+
+// Files left beside target by programs of this machine that were killed
+// while they wrote it: their process is gone, so nobody renames them any
+// more. Files of running programs, and of other machines (whose processes
+// cannot be asked), stay.
+void removeLeftovers(const fs::path& target, const BesideName& name) {
+    std::error_code error;
+    const fs::path directory = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const long self = ::getpid();
+    for (fs::directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string file = entry->path().filename().string();
+        // The one fixed name that earlier versions used.
+        const bool earlier = file == "." + target.filename().string() + ".neu";
+        const std::optional<long> writer = writerOnThisHost(name, file);
+        const bool gone = writer && *writer != self && ::kill(static_cast<pid_t>(*writer), 0) != 0 && errno == ESRCH;
+        if (earlier || gone) ::unlink(entry->path().c_str());
+    }
 }
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(const fs::path& target)
-    : target_(realTarget(target)), temporary_(besideName(target_)) {
+ReplacementFile::ReplacementFile(const fs::path& target) : target_(realTarget(target)) {
     // A directory cannot be renamed over; found now, before anything is written.
     std::error_code error;
     if (fs::is_directory(target_, error)) throw fileFailure(target_, EISDIR);
-    descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (descriptor_ < 0) throw fileFailure(target_, errno);
+    const BesideName name = besideName(target_);
+    removeLeftovers(target_, name);
+    // A name of this process may still be taken by a file of an earlier
+    // process with the same number, or by another file of this one.
+    for (int number = 0; descriptor_ < 0; ++number) {
+        temporary_ = target_.parent_path() / besideFile(name, ::getpid(), number);
+        descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (descriptor_ < 0 && (errno != EEXIST || number == 99)) throw fileFailure(target_, errno);
+    }
 }
 
 ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept

@@ -35,7 +35,7 @@ struct BatchBookingTest : BatchTest {
 };
 
 TEST_F(BatchBookingTest, BooksFactorThreeAndJournalsIt) {
-    dir.write("werte.txt", "R5=4k7\n");
+    dir.write("werte.txt", "R5=4k7\nR9=1k\n");  // R9 is no part of NETZ
     ASSERT_EQ(run({"abbuchen", "NETZ", "--faktor", "3", "--werte", "werte.txt"}), 0) << err;
 
     std::vector<ArticleRecord> expected = records;
@@ -56,6 +56,7 @@ TEST_F(BatchBookingTest, BooksFactorThreeAndJournalsIt) {
               "       4  4001                 7        3        4  R5\n"
               "3 Artikel abgebucht, jede Buchung im Journal StJourn.txt\n");
     EXPECT_EQ(err,
+              "stueckliste: werte.txt: Bauteil R9 steht nicht in der Stückliste\n"
               "stueckliste: kein Artikel für X1 (Wert \"AK500\", Gehäuse \"AK500/2\"), nicht abgebucht\n"
               "stueckliste: Bestand von Artikel 2001 (Satz 2) unter null: -1\n");
 }

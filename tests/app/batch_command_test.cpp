@@ -28,6 +28,8 @@ TEST(BatchCommandTest, Accepted) {
         {{"liste", "--faktor", "", "MÜLL"}, List, std::string("MÜLL"_dos), 1, {}, {}, false},
         {{"liste", "--faktor", "-.5", "--werte=x", "N"}, List, "N", -0.5f, "x", {}, false},
         {{"liste", "--faktor", "1e1", "N"}, List, "N", 10, {}, {}, false},
+        {{"abbuchen", "--probe", "--", "-x"}, Book, "-x", 1, {}, {}, true},
+        {{"liste", "--faktor", "2", "--", "--help"}, List, "--help", 2, {}, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[1]);
@@ -66,6 +68,8 @@ TEST(BatchCommandTest, Refused) {
         {{"abbuchen", "A", "-C"}, "Die Option -C braucht ein Verzeichnis.", ""},
         {{"liste", "A", "--probe"}, "Unbekannte Option für liste: ", "--probe"},
         {{"abbuchen", "-x", "A"}, "Unbekannte Option für abbuchen: ", "-x"},
+        {{"liste", "--", "A", "--probe"}, "liste: nur eine Stückliste je Aufruf, nicht auch ", "--probe"},
+        {{"liste", "--"}, "liste: der Name der Stückliste fehlt.", ""},
         {{"liste", "NEUNZEICH.txt"}, "Der Name der Stückliste hat 1 bis 8 Zeichen (ohne .txt): ", "NEUNZEICH.txt"},
         {{"liste", ".txt"}, "Der Name der Stückliste hat 1 bis 8 Zeichen (ohne .txt): ", ".txt"},
         {{"liste", "A\u20AC"}, "Der Name der Stückliste hat Zeichen, die es im DOS-Zeichensatz nicht gibt: ", "A\u20AC"},

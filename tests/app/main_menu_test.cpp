@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "console/codepage.h"
 #include "platform/keys.h"
 #include "support/program_fixture.h"
+#include "support/time_limit.h"
 
 namespace {
 
@@ -131,11 +134,25 @@ TEST_F(ProgramTest, MissingSettingsFileStartsWithDefaultsAndSaysSoOnce) {
     EXPECT_FALSE(dir.exists("StPL32.txt"));
 }
 
+// A settings file that is a directory or a FIFO: the program starts at once
+// on its defaults and says why on the status bar.
 TEST_F(ProgramTest, UnreadableSettingsFileStartsWithDefaults) {
-    std::filesystem::create_directory(dir.file("StPL32.txt"));  // a directory cannot be read as a file
-    terminal.check([&] { EXPECT_EQ(line(25).substr(0, 22), "   StPL32.txt nicht le"); });
-    runProgram();
-    EXPECT_EQ(program.settings.linesPerPage, 60);
+    const std::pair<std::function<void(const std::filesystem::path&)>, std::string> cases[] = {
+        {[](const auto& path) { std::filesystem::create_directory(path); },
+         "   StPL32.txt: ist ein Verzeichnis - Standardeinstellungen"},
+        {[](const auto& path) { ::mkfifo(path.c_str(), 0644); }, "   StPL32.txt: ist keine normale Datei - Standardeinstellungen"},
+    };
+    for (const auto& [prepare, status] : cases) {
+        std::filesystem::remove(dir.file("StPL32.txt"));
+        prepare(dir.file("StPL32.txt"));
+        const std::optional<std::string> seen = withinSeconds(10, [&] {
+            std::string shown;
+            terminal.check([&] { shown = line(25); });
+            runProgram();
+            return shown + "|" + std::to_string(static_cast<int>(program.settings.linesPerPage));
+        });
+        EXPECT_EQ(seen, status + "|60");
+    }
 }
 
 }  // namespace

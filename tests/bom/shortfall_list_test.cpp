@@ -149,6 +149,24 @@ TEST(ShortfallListTest, PageBreaks) {
                       partsHeader(3), {x, "X10", y, "\f"}}));
 }
 
+// A page a line: the header keeps to 80 columns on every page, page 100 and
+// page 1000 included.
+TEST(ShortfallListTest, PageHeadersStayEightyColumnsWide) {
+    std::vector<RunGroup> groups;
+    for (int n = 1; n <= 1000; ++n) groups.push_back(matched({"R" + std::to_string(n)}, "10k", n, "R", "A", 0, 1, std::to_string(n)));
+    const std::vector<std::string> lines = listLines(shortfallListText(inputs(1, 7), groups));
+    std::vector<std::string> pageLines;
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 80u) << line;
+        if (line.find("Seite") != std::string::npos) pageLines.push_back(line);
+    }
+    ASSERT_GE(pageLines.size(), 1000u);
+    const std::string factor1 = windows1252("---- Fehlteilliste für 1 Stück ");
+    EXPECT_EQ(pageLines[98], factor1 + std::string(34, '-') + "  Seite  99 ---");
+    EXPECT_EQ(pageLines[99], factor1 + std::string(34, '-') + "  Seite 100 ---");
+    EXPECT_EQ(pageLines[999], factor1 + std::string(34, '-') + " Seite 1000 ---");
+}
+
 // Texts longer than their columns are cut at the columns' ends, the widest
 // fields shown whole.
 TEST(ShortfallListTest, LongTextsFillTheirColumns) {

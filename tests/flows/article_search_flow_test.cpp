@@ -208,4 +208,23 @@ TEST_F(ArticleSearchTest, DamagedRecordEndsTheProgram) {
     EXPECT_EQ(screenLine(program.console.frame(), 7), "");
 }
 
+// Run from the menus, the end waits one second with the records listed
+// before the damaged one on the screen.
+TEST_F(ArticleSearchTest, DamagedRecordIsSeenForASecondBeforeTheEnd) {
+    std::vector<ArticleRecord> records = numberedArticles(4);
+    records[2].tag = "ST28";
+    storeArticles(dir, records);
+    terminal.type("as");
+    terminal.type("V\r");
+    std::string listed;
+    std::chrono::milliseconds wait{0};
+    terminal.check([&] {
+        listed = line(5).substr(0, 3) + line(6).substr(0, 3);
+        wait = terminal.lastTimeout();
+    });
+    EXPECT_THROW(startUp(program), ProgramEnd);
+    EXPECT_EQ(listed, "A1 A2 ");
+    EXPECT_EQ(wait, std::chrono::milliseconds(1000));
+}
+
 }  // namespace

@@ -185,7 +185,8 @@ TEST_F(FaultFlowTest, DamagedPartListsFailWithTheReasonOrAreReadUpToTheLimit) {
     const PartListCase cases[] = {
         {"binary junk", junk, "   EAGLE/netz.txt: Eingabe nach Dateiende"},
         {"empty", "", "   EAGLE/netz.txt: Eingabe nach Dateiende"},
-        {"one line of 10 MB", "Exported " + std::string(10 << 20, 'x'), "   EAGLE/netz.txt: Eingabe nach Dateiende"},
+        {"one line of 3 MB", "Exported " + std::string(3 << 20, 'x'), "   EAGLE/netz.txt: Eingabe nach Dateiende"},
+        {"10 MB", "Exported " + std::string(10 << 20, 'x'), std::string("   EAGLE/netz.txt: größer als 4 MB, wird nicht gelesen"_dos)},
         {"a header without Library", noLibrary, std::string("   EAGLE/netz.txt: Unzulässiger Funktionsaufruf"_dos)},
         {"2000 parts", eagleExport(boardHeader, many), ""},
     };

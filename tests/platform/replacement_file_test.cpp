@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -96,6 +98,59 @@ TEST(ReplacementFile, ATextFileWriterThatReplacesCommitsOnClose) {
     EXPECT_FALSE(file.isOpen());
     EXPECT_EQ(dir.read("StPL32.txt"), "ab\r\n");
     EXPECT_EQ(entries(dir.path), 1u);
+}
+
+std::string hostName() {
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    return name;
+}
+
+// The number of a process that has ended.
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> namesIn(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+    return sorted(std::move(names));
+}
+
+// Two writers of one target each have a file of their own; what a killed
+// writer of this machine left is removed by the next writer of that target,
+// what a running one or another machine writes is left alone.
+TEST(ReplacementFile, WritersOfOneTargetNeverShareAFileAndLeftoversOfEndedOnesGo) {
+    TempDir dir;
+    const std::string host = hostName();
+    const std::string ended = ".list.txt." + host + "-" + std::to_string(endedProcess()) + "-0.neu";
+    const std::string running = ".list.txt." + host + "-" + std::to_string(::getppid()) + "-0.neu";
+    const std::string elsewhere = ".list.txt.other" + host + "-" + std::to_string(endedProcess()) + "-0.neu";
+    const std::string otherTarget = ".list.txt.bak." + host + "-" + std::to_string(endedProcess()) + "-0.neu";
+    for (const std::string& name : {ended, running, elsewhere, otherTarget, std::string(".list.txt.neu")})
+        dir.write(name, "left");
+
+    ReplacementFile first(dir.file("list.txt"));
+    ReplacementFile second(dir.file("list.txt"));
+    first.write("first");
+    second.write("second");
+    EXPECT_EQ(namesIn(dir.path),
+              sorted({".list.txt." + host + "-" + std::to_string(::getpid()) + "-0.neu",
+                      ".list.txt." + host + "-" + std::to_string(::getpid()) + "-1.neu", otherTarget,
+                      elsewhere, running}));
+    first.commit(Durability::Cached);
+    EXPECT_EQ(dir.read("list.txt"), "first");
+    second.commit(Durability::Cached);
+    EXPECT_EQ(dir.read("list.txt"), "second");
+    EXPECT_EQ(namesIn(dir.path), sorted({otherTarget, elsewhere, running, "list.txt"}));
 }
 
 }  // namespace
