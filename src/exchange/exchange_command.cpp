@@ -22,8 +22,18 @@ ExchangeParse parseExchangeCommand(const std::vector<std::string>& arguments) {
     const std::string word = arguments.at(0);
     command.kind = word == "import" ? ExchangeCommand::Kind::Import : ExchangeCommand::Kind::Export;
     std::vector<std::string> names;
+    bool optionsEnded = false;
     for (std::size_t next = 1; next < arguments.size(); ++next) {
         const std::string& argument = arguments[next];
+        // After "--" every argument is a name, so that a file called "-x.csv" can be given.
+        if (optionsEnded) {
+            names.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (argument == "--help" || argument == "-h") {
             command.help = true;
             return {command, {}};
