@@ -53,8 +53,8 @@ grep -q "lager.csv, Zeile 3: Spalte B (Artikel Nr.): länger als 13 Zeichen" err
 cmp -s changed demo/StArti32.txt || fail "a refused import changed the article file"
 
 cp demo/lager.csv demo/-x.csv
-run 0 -C demo import --probe -- -x.csv
-grep -q "^Probe" out || fail "import -- -x.csv did not read the file"
+run 1 -C demo import --probe -- -x.csv
+grep -q "^stueckliste: -x.csv, Zeile 3" err || fail "import -- -x.csv did not read the file"
 
 run 2 -C demo export lager.txt
 run 2 -C demo import
