@@ -22,6 +22,7 @@
 #include "exchange/workbook_writer.h"
 #include "platform/dos_names.h"
 #include "platform/failures.h"
+#include "platform/file_io.h"
 #include "platform/replacement_file.h"
 
 namespace fs = std::filesystem;
@@ -31,8 +32,7 @@ namespace {
 // The article file opened for reading: it must exist, an export makes none.
 struct OpenArticles {
     explicit OpenArticles(const fs::path& workDir) : path(resolveDosPath(workDir, articleFileName)) {
-        descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0) throw fileFailure(path, errno);
+        descriptor = openRegularFile(path, O_RDONLY);
     }
     ~OpenArticles() { ::close(descriptor); }
     OpenArticles(const OpenArticles&) = delete;

@@ -17,6 +17,7 @@
 #include "exchange/xml_pull.h"
 #include "platform/dos_names.h"
 #include "platform/failures.h"
+#include "platform/file_io.h"
 
 namespace fs = std::filesystem;
 
@@ -28,9 +29,8 @@ namespace {
 
 struct ZipArchive {
     explicit ZipArchive(const fs::path& filePath) : path(filePath) {
-        const int probe = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (probe < 0) throw fileFailure(path, errno);
-        ::close(probe);
+        // A directory, a FIFO or a device is refused before libzip opens it.
+        ::close(openRegularFile(path, O_RDONLY));
         int error = 0;
         archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
         if (archive == nullptr) notAWorkbook(path);

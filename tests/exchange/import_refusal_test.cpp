@@ -53,7 +53,7 @@ TEST_F(ExchangeTest, RZahlTakesWholeNumbersOfSixteenBits) {
     EXPECT_EQ(stored(1).rZahl, -32768);
 }
 
-TEST_F(ExchangeTest, ASheetWithoutKnownColumnsOrNotAWorkbookIsRefused) {
+TEST_F(ExchangeTest, ASheetWithoutKnownColumnsNoWorkbookOrADirectoryIsRefused) {
     const std::string file = storedRecords({sampleArticle("1001", "10k", 0.082f, 850)});
     dir.write("StArti32.txt", file);
     dir.write("x.csv", "Name;Preis\r\nA;1\r\n");
@@ -62,6 +62,9 @@ TEST_F(ExchangeTest, ASheetWithoutKnownColumnsOrNotAWorkbookIsRefused) {
     dir.write("x.xlsx", std::string("PK\x03\x04", 4) + "kaputt");
     EXPECT_EQ(run({"import", "x.xlsx"}), 1);
     EXPECT_THAT(err, HasSubstr("keine lesbare Arbeitsmappe"));
+    std::filesystem::create_directory(dir.file("ordner.xlsx"));
+    EXPECT_EQ(run({"import", "ordner.xlsx"}), 1);
+    EXPECT_THAT(err, HasSubstr("ist ein Verzeichnis"));
     EXPECT_TRUE(articles() == file);
 }
 
