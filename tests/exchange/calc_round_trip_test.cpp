@@ -108,6 +108,19 @@ TEST_F(CalcTest, CsvOpenedWithGermanOptionsAndSavedAgainImportsWithoutChange) {
     EXPECT_TRUE(articles() == file);
 }
 
+TEST_F(CalcTest, PriceAndStockChangedInACalcWorkbookComeBackWithTheJournalLine) {
+    dir.write("StArti32.txt", storedRecords({sampleArticle("0815", "10k", 0.082f, 850), sampleArticle("1002", "4k7", 0.1f, 5)}));
+    // The edit made in a CSV, the workbook made and saved by Calc from it.
+    dir.write("edit.csv", "\xEF\xBB\xBF\"Satz\";\"Artikel Nr.\";\"Preis 1\";\"Bestand\"\r\n1;\"0815\";0,09;850\r\n2;\"1002\";0,1;12\r\n");
+    ASSERT_TRUE(runCalc(profile(), {std::string("--infilter=") + germanCsvImport, "--convert-to", "xlsx", "--outdir",
+                                    (dir.path / "calc").string(), (dir.path / "edit.csv").string()}));
+    ASSERT_EQ(run({"import", "calc/edit.xlsx"}), 0) << err;
+    EXPECT_THAT(out, HasSubstr("Satz 1 (Artikel 0815): Preis 1 \"0,082\" -> \"0,09\"\n"));
+    EXPECT_EQ(stored(1).price1, 0.09f);
+    EXPECT_EQ(stored(2).quantity, 12);
+    EXPECT_EQ(dir.read("StJourn.txt"), "\"21.12.2026\",\"09:15:00\",2,\"1002\",5,7,12,\"import calc/edit.xlsx\"\r\n");
+}
+
 struct CalcBomTest : BatchTest {
     void SetUp() override {
         if (!calcInstalled()) GTEST_SKIP() << "LibreOffice Calc (soffice) is not installed: apt-get install libreoffice-calc-nogui";
