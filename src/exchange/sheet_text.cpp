@@ -10,9 +10,11 @@ namespace {
 
 constexpr char32_t nulSymbol = U'\u2400';
 
-bool keptAsItself(unsigned char byte) { return byte == '\t' || byte == '\n' || byte == '\r' || (byte >= 0x20 && byte < 0x7F); }
+constexpr bool keptAsItself(unsigned char byte) {
+    return byte == '\t' || byte == '\n' || byte == '\r' || (byte >= 0x20 && byte < 0x7F);
+}
 
-char32_t cellCharacter(unsigned char byte) {
+constexpr char32_t cellCharacter(unsigned char byte) {
     if (keptAsItself(byte)) return byte;
     if (byte == 0) return nulSymbol;
     return cp437::toUnicode[byte];
@@ -36,39 +38,36 @@ constexpr std::array<char32_t, 32> windowsC1 = {
     U'\u02DC', U'\u2122', U'\u0161', U'\u203A', U'\u0153', 0x9D,      U'\u017E', U'\u0178',
 };
 
-}  // namespace
-
-namespace {
-
 std::string_view withoutPadding(std::string_view stored) {
     std::size_t end = stored.size();
     while (end > 0 && stored[end - 1] == ' ') --end;
     return stored.substr(0, end);
 }
 
-// The UTF-8 of one byte, at most three.
+// The UTF-8 of one byte, at most three (every CP437 character lies below
+// U+10000).
 struct CellCharacter {
     char bytes[4];
     std::size_t size;
 };
 
-CellCharacter cellCharacterUtf8(unsigned char byte) {
-    std::string utf8;
-    cp437::appendUtf8(utf8, cellCharacter(byte));
-    CellCharacter character{};
-    utf8.copy(character.bytes, sizeof character.bytes);
-    character.size = utf8.size();
-    return character;
+constexpr CellCharacter cellCharacterUtf8(unsigned char byte) {
+    const char32_t codePoint = cellCharacter(byte);
+    if (codePoint < 0x80) return {{static_cast<char>(codePoint)}, 1};
+    if (codePoint < 0x800)
+        return {{static_cast<char>(0xC0 | (codePoint >> 6)), static_cast<char>(0x80 | (codePoint & 0x3F))}, 2};
+    return {{static_cast<char>(0xE0 | (codePoint >> 12)), static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)),
+             static_cast<char>(0x80 | (codePoint & 0x3F))},
+            3};
 }
 
-const std::array<CellCharacter, 256>& cellCharacters() {
-    static const std::array<CellCharacter, 256> table = [] {
-        std::array<CellCharacter, 256> characters{};
-        for (unsigned byte = 0; byte < 256; ++byte) characters[byte] = cellCharacterUtf8(static_cast<unsigned char>(byte));
-        return characters;
-    }();
-    return table;
-}
+constexpr std::array<CellCharacter, 256> cellCharacterTable = [] {
+    std::array<CellCharacter, 256> characters{};
+    for (unsigned byte = 0; byte < 256; ++byte) characters[byte] = cellCharacterUtf8(static_cast<unsigned char>(byte));
+    return characters;
+}();
+
+constexpr const std::array<CellCharacter, 256>& cellCharacters() { return cellCharacterTable; }
 
 }  // namespace
 
