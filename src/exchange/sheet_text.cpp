@@ -69,6 +69,14 @@ constexpr std::array<CellCharacter, 256> cellCharacterTable = [] {
 
 constexpr const std::array<CellCharacter, 256>& cellCharacters() { return cellCharacterTable; }
 
+// The bytes that stand for themselves in a cell and need no quote doubled:
+// plain ASCII, '"' and the control bytes left out.
+constexpr std::array<bool, 256> plainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (unsigned byte = 0x20; byte < 0x7F; ++byte) plain[byte] = byte != '"';
+    return plain;
+}();
+
 }  // namespace
 
 char* writeCellText(char* at, std::string_view stored, bool doubleQuotes) {
@@ -79,7 +87,7 @@ char* writeCellText(char* at, std::string_view stored, bool doubleQuotes) {
     while (c != end) {
         // A run of plain ASCII is copied whole.
         const char* run = c;
-        while (run != end && static_cast<unsigned char>(*run) >= 0x20 && static_cast<unsigned char>(*run) < 0x7F && *run != '"') ++run;
+        while (run != end && plainBytes[static_cast<unsigned char>(*run)]) ++run;
         std::memcpy(at, c, static_cast<std::size_t>(run - c));
         at += run - c;
         c = run;
