@@ -9,17 +9,21 @@ PREFIX      ?= /usr/local
 
 all: build
 
+# What building the program needs; `make test` and `make bench` check for more.
 deps:
 	@tools/ensure-deps
 
 test-deps:
 	@tools/ensure-deps test
 
+# A tree made by `make run` has no tests: it needs no test packages. `make
+# test` switches them on in the same tree.
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTUECKLISTE_TESTS=OFF
 
+# The program and make_articles, which makes the demo's article file.
 build: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target stueckliste make_articles
 
 # Starts the program in a fresh copy of demo/, so trying things never changes the repository.
 run: build
@@ -28,20 +32,21 @@ run: build
 	if [ -f demo/articles.txt ]; then $(BUILD)/make_articles demo/articles.txt $(BUILD)/demo/StArti32.txt; fi
 	cd $(BUILD)/demo && ../stueckliste
 
-$(ASAN_BUILD)/build.ninja: | deps
+$(ASAN_BUILD)/build.ninja: | test-deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTUECKLISTE_SANITIZE=ON -DSTUECKLISTE_WERROR=ON
 
-$(CLANG_BUILD)/build.ninja: | deps
+$(CLANG_BUILD)/build.ninja: | test-deps
 	CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTUECKLISTE_WERROR=ON
 
 # Three trees, all with warnings as errors: g++ as `make run` builds it, g++
 # with AddressSanitizer and UndefinedBehaviorSanitizer, and clang++ in a
 # Release build (its unit tests only; the terminal tests need one binary).
-test: deps test-deps $(BUILD)/build.ninja $(ASAN_BUILD)/build.ninja $(CLANG_BUILD)/build.ninja
-	cmake -S . -B $(BUILD) -DSTUECKLISTE_WERROR=ON >/dev/null
+# Each tree builds what it runs; the benchmarks are left to `make bench`.
+test: test-deps $(BUILD)/build.ninja $(ASAN_BUILD)/build.ninja $(CLANG_BUILD)/build.ninja
+	cmake -S . -B $(BUILD) -DSTUECKLISTE_WERROR=ON -DSTUECKLISTE_TESTS=ON -DSTUECKLISTE_BENCH=OFF >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cmake --build $(CLANG_BUILD) -j $(JOBS) --target stueckliste_tests
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(CLANG_BUILD)/stueckliste_tests --gtest_brief=1
@@ -50,7 +55,10 @@ test: deps test-deps $(BUILD)/build.ninja $(ASAN_BUILD)/build.ninja $(CLANG_BUIL
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
-bench: build
+bench: deps $(BUILD)/build.ninja
+	@tools/ensure-deps bench
+	cmake -S . -B $(BUILD) -DSTUECKLISTE_BENCH=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 	bench/run
 
 # libFuzzer targets, built with clang; not part of `make test` or CI.

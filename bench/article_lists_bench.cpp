@@ -32,7 +32,7 @@
 #include "articles/line_sort.h"
 #include "articles/sort_line.h"
 #include "bom/finishing.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "platform/read_buffer.h"
 #include "platform/script_terminal.h"
 

@@ -7,6 +7,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,12 +15,12 @@
 #include <variant>
 #include <vector>
 
-#include "bom/finishing.h"
 #include "console/field_line.h"
 #include "console/field_reader.h"
 #include "console/format.h"
 #include "fuzz_support.h"
 #include "platform/failures.h"
+#include "platform/windows_codepage.h"
 
 namespace {
 
@@ -50,10 +51,10 @@ void readInAnyOrder(FuzzedDataProvider& input) {
     FUZZ_REQUIRE(failed);
 }
 
-// A file's text ends at Ctrl-Z and holds no code 0, so no item holds them.
+// A file's text holds no code 0, so no item holds it. A Ctrl-Z ends the text
+// only outside quotes, and every text item is written in quotes.
 std::string writableText(std::string text) {
     std::erase(text, '\0');
-    std::erase(text, '\x1A');
     return text;
 }
 
@@ -116,8 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 0: readInAnyOrder(input); break;
         case 1: writeAndReadBack(input); break;
         default: {
+            // A list is converted whole, where reading it line by line ends
+            // at a Ctrl-Z: taken as ESC, which both keep, it must convert the same.
             const std::string text = input.ConsumeRemainingBytesAsString();
-            FUZZ_REQUIRE(ansiText(text) == convertedLineByLine(text));
+            std::string escaped = text;
+            std::replace(escaped.begin(), escaped.end(), '\x1A', '\x1B');
+            std::string whole = ansiText(text);
+            std::replace(whole.begin(), whole.end(), '\x1A', '\x1B');
+            FUZZ_REQUIRE(whole == convertedLineByLine(escaped));
         }
     }
     return 0;

@@ -8,9 +8,9 @@
 #include "bom/part_list.h"
 #include "bom/run_groups.h"
 #include "bom/stock_booking.h"
-#include "console/codepage.h"
 #include "console/format.h"
 #include "console/text_ops.h"
+#include "platform/codepage.h"
 #include "platform/dos_names.h"
 #include "platform/failures.h"
 

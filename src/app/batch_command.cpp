@@ -1,8 +1,8 @@
 #include "app/batch_command.h"
 
-#include "console/codepage.h"
 #include "console/prompt.h"
 #include "console/text_ops.h"
+#include "platform/codepage.h"
 
 namespace {
 

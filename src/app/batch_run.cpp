@@ -3,8 +3,8 @@
 #include "app/shell_text.h"
 #include "bom/finishing.h"
 #include "bom/report_run.h"
-#include "console/codepage.h"
 #include "exchange/run_sheets.h"
+#include "platform/codepage.h"
 #include "platform/replacement_file.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "app/command_line.h"
 
 #include "app/batch_command.h"
-#include "console/codepage.h"
 #include "exchange/exchange_command.h"
+#include "platform/codepage.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "app/command_line.h"
 #include "app/main_menu.h"
 #include "app/shell_text.h"
-#include "console/codepage.h"
 #include "exchange/exchange_command.h"
+#include "platform/codepage.h"
 #include "platform/failures.h"
 #include "platform/tty_terminal.h"
 

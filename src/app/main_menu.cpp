@@ -1,7 +1,7 @@
 #include "app/main_menu.h"
 
-#include "console/codepage.h"
 #include "console/frame.h"
+#include "platform/codepage.h"
 #include "platform/failure_cause.h"
 #include "platform/failures.h"
 #include "platform/keys.h"

@@ -1,6 +1,6 @@
 #include "app/shell_text.h"
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 
 std::string shellText(std::string_view dosText) {
     std::string text;

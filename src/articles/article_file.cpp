@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "platform/dos_names.h"
 #include "platform/failures.h"
 #include "platform/file_io.h"

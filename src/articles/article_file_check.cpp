@@ -11,7 +11,7 @@
 
 #include "articles/article_file.h"
 #include "articles/article_pieces.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "platform/dos_names.h"
 #include "platform/file_io.h"
 #include "platform/read_buffer.h"

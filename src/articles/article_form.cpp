@@ -4,11 +4,11 @@
 #include "articles/article_form_screen.h"
 #include "articles/article_form_steps.h"
 #include "articles/article_number.h"
-#include "console/codepage.h"
 #include "console/field_editor.h"
 #include "console/frame.h"
 #include "console/text_ops.h"
 #include "console/text_writer.h"
+#include "platform/codepage.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "console/codepage.h"
 #include "console/text_ops.h"
 #include "console/text_writer.h"
+#include "platform/codepage.h"
 
 namespace {
 

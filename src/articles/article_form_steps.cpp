@@ -1,11 +1,11 @@
 #include "articles/article_form_steps.h"
 
-#include "console/codepage.h"
 #include "console/field_editor.h"
 #include "console/format.h"
 #include "console/frame.h"
 #include "console/text_ops.h"
 #include "console/text_writer.h"
+#include "platform/codepage.h"
 #include "platform/speaker.h"
 
 namespace {

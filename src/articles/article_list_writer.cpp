@@ -10,10 +10,10 @@
 #include <utility>
 
 #include "bom/finishing.h"
-#include "console/codepage.h"
 #include "console/field_reader.h"
 #include "console/format.h"
 #include "console/text_writer.h"
+#include "platform/codepage.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "articles/stock_value.h"
-#include "console/codepage.h"
 #include "console/frame.h"
+#include "platform/codepage.h"
 #include "platform/keys.h"
 
 namespace {

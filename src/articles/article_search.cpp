@@ -4,11 +4,11 @@
 
 #include "articles/article_pieces.h"
 #include "articles/field_search.h"
-#include "console/codepage.h"
 #include "console/frame.h"
 #include "console/prompt.h"
 #include "console/text_ops.h"
 #include "console/text_writer.h"
+#include "platform/codepage.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "articles/article_file.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 
 namespace {
 

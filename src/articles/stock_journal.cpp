@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "bom/code_page_tables.h"
 #include "console/field_line.h"
 #include "console/text_ops.h"
 #include "platform/dos_names.h"
 #include "platform/file_io.h"
+#include "platform/windows_codepage.h"
 
 namespace {
 

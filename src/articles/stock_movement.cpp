@@ -6,13 +6,13 @@
 #include "articles/field_search.h"
 #include "articles/stock_journal.h"
 #include "articles/stock_lines.h"
-#include "console/codepage.h"
 #include "console/field_editor.h"
 #include "console/format.h"
 #include "console/frame.h"
 #include "console/prompt.h"
 #include "console/text_ops.h"
 #include "console/text_writer.h"
+#include "platform/codepage.h"
 #include "platform/keys.h"
 
 namespace {

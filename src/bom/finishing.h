@@ -11,15 +11,7 @@
 #include "app/program.h"
 #include "console/text_file.h"
 #include "platform/replacement_file.h"
-
-// One byte of a list in the Windows character set; every byte the table does
-// not name (the form feed included) stays as it is.
-char oemToAnsi(char dosByte);
-
-// A DOS text in the Windows character set, read line by line as a text file
-// is read (up to a Ctrl-Z, without code 0): each line ending in CR LF,
-// without '@'.
-std::string ansiText(std::string_view dosText);
+#include "platform/windows_codepage.h"
 
 // Converts the text file dosFileName (a DOS name, relative names counting
 // from program.workDir) in place: converted in memory, written to "Ansi.TXT"
@@ -67,19 +59,7 @@ struct ConvertingList {
     TextBuffer dosText;      // DOS text not converted yet
     TextBuffer windowsText;  // converted text not written yet
     ReplacementFile file;
-    bool ended = false;      // a Ctrl-Z ended the text: nothing after it belongs to the list
 };
-
-// How a DOS text converts to the Windows character set wherever it stands
-// in a list. Same: it is its own Windows form. ByteForByte: each byte
-// converts by itself, to a byte of the same kind (see windowsBytes). Lines:
-// it holds a byte below 32 (a line end, code 0, Ctrl-Z) or an '@', which only
-// ansiText over whole lines converts. A text that converts byte for byte
-// also moves a file's column by one per byte in both forms.
-enum class Conversion { Same, ByteForByte, Lines };
-Conversion conversionOf(std::string_view dosText);
-// A text that converts byte for byte, in the Windows character set.
-void assignWindowsBytes(std::string& windowsText, std::string_view dosText);
 
 // Converts what dosText holds, when it ends at a line end, into windowsText,
 // and writes windowsText once it is large enough.

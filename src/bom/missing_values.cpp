@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "console/codepage.h"
 #include "console/text_ops.h"
+#include "platform/codepage.h"
 #include "platform/file_io.h"
 
 namespace {

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <utility>
 
-#include "bom/code_page_tables.h"
 #include "bom/source_listing.h"
-#include "console/codepage.h"
 #include "console/field_reader.h"
 #include "console/frame.h"
 #include "console/prompt.h"
 #include "console/text_ops.h"
 #include "console/text_writer.h"
+#include "platform/codepage.h"
 #include "platform/dos_names.h"
 #include "platform/file_io.h"
 #include "platform/failures.h"
+#include "platform/windows_codepage.h"
 
 namespace {
 

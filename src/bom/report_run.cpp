@@ -9,10 +9,10 @@
 #include "bom/group_lookup.h"
 #include "bom/run_groups.h"
 #include "bom/shortfall_list.h"
-#include "console/codepage.h"
 #include "console/frame.h"
 #include "console/prompt.h"
 #include "console/text_ops.h"
+#include "platform/codepage.h"
 
 namespace {
 

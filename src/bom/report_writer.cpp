@@ -3,8 +3,8 @@
 #include <string_view>
 #include <utility>
 
-#include "console/codepage.h"
 #include "console/text_ops.h"
+#include "platform/codepage.h"
 
 namespace {
 

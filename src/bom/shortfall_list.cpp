@@ -4,10 +4,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "bom/code_page_tables.h"
-#include "console/codepage.h"
 #include "console/format.h"
 #include "console/text_ops.h"
+#include "platform/codepage.h"
+#include "platform/windows_codepage.h"
 
 // The articles whose stock is below the need, each once, in the order their
 // first groups stand in the run.

@@ -11,28 +11,40 @@ namespace {
 
 constexpr char ctrlZ = 26;
 
-// The text a reader delivers: up to the first Ctrl-Z, without code 0.
+// The text a reader delivers: without code 0. Where it ends is found while
+// it is read (see endTextAt).
 std::string readableText(std::string content) {
-    content.erase(std::min(content.find(ctrlZ), content.size()));
     if (content.find('\0') != std::string::npos) std::erase(content, '\0');
     return content;
 }
 
-// The length of the line at the start of rest: up to the first CR, and for
-// part lists up to the first LF too. Each end is found in one search.
+// A Ctrl-Z met outside double quotes ends the text there: what follows it
+// was never part of the file's text. Cutting the text keeps every byte before
+// the cut where it is, so views of fields read before stay valid.
+void endTextAt(std::string& text, std::size_t position) {
+    if (position < text.size() && text[position] == ctrlZ) text.resize(position);
+}
+
+// The length of the line at the start of rest: up to the first CR or
+// Ctrl-Z, and for part lists up to the first LF too. Each end is found in
+// one search.
 std::size_t lineLength(std::string_view rest, LineEnds lineEnds) {
     if (lineEnds == LineEnds::CrLfOrLf) rest = rest.substr(0, rest.find('\n'));
-    return std::min(rest.find('\r'), rest.size());
+    return std::min(rest.find_first_of("\r\x1A"), rest.size());
 }
 
 // The read position over the text. Outside double quotes an LF is never
 // data: one directly after a CR belongs to that line end, any other is
-// dropped, so the field rules look past every LF there.
+// dropped, so the field rules look past every LF there. A Ctrl-Z there ends
+// the text; inside quotes it is a character of the field, as CR and LF are.
 struct Scanner {
     std::string& text;
     std::size_t& position;
 
-    int peekRaw() const { return position < text.size() ? static_cast<unsigned char>(text[position]) : -1; }
+    int peekRaw() {
+        endTextAt(text, position);
+        return position < text.size() ? static_cast<unsigned char>(text[position]) : -1;
+    }
     int peek() {
         while (peekRaw() == '\n') ++position;
         return peekRaw();
@@ -90,19 +102,21 @@ std::string_view quotedField(Scanner& scan) {
     return std::string_view(scan.text).substr(start, kept - start);
 }
 
-// The characters from the read position up to the first stop character or
-// the end, without the LFs among them (they are dropped outside quotes). The
-// stop character is left for the caller.
+// The characters from the read position up to the first stop character, a
+// Ctrl-Z or the end, without the LFs among them (they are dropped outside
+// quotes). The stop character is left for the caller; a Ctrl-Z ends the text.
 template <typename Stops>
 std::string_view fieldUpTo(Scanner& scan, Stops stops) {
     std::string& text = scan.text;
+    const auto ends = [&](char c) { return stops(c) || c == ctrlZ; };
     const std::size_t start = scan.position;
     std::size_t end = start;
-    while (end < text.size() && !stops(text[end]) && text[end] != '\n') ++end;
+    while (end < text.size() && !ends(text[end]) && text[end] != '\n') ++end;
     std::size_t kept = end;
-    for (; end < text.size() && !stops(text[end]); ++end)
+    for (; end < text.size() && !ends(text[end]); ++end)
         if (text[end] != '\n') text[kept++] = text[end];
     scan.position = end;
+    endTextAt(text, end);
     return std::string_view(text).substr(start, kept - start);
 }
 
@@ -127,7 +141,11 @@ FieldReader FieldReader::fromText(std::string text, LineEnds lineEnds, std::file
     return FieldReader(std::move(name), std::move(text), lineEnds);
 }
 
-bool atEnd(const FieldReader& reader) { return reader.position_ >= reader.text_.size(); }
+// Between fields and lines the reader stands outside double quotes, where a
+// Ctrl-Z ends the text.
+bool atEnd(const FieldReader& reader) {
+    return reader.position_ >= reader.text_.size() || reader.text_[reader.position_] == ctrlZ;
+}
 
 std::string readTextField(FieldReader& reader) { return std::string(readTextFieldInPlace(reader)); }
 
@@ -152,11 +170,12 @@ float readNumberField(FieldReader& reader) {
 
 std::string readLine(FieldReader& reader) {
     requireInput(reader);
-    const std::string_view text = reader.text_;
+    std::string& text = reader.text_;
     std::size_t& position = reader.position_;
-    const std::size_t length = lineLength(text.substr(position), reader.lineEnds_);
-    std::string line(text.substr(position, length));
+    const std::size_t length = lineLength(std::string_view(text).substr(position), reader.lineEnds_);
+    std::string line = text.substr(position, length);
     position += length;
+    endTextAt(text, position);
     if (position == text.size()) return line;
     if (text[position++] == '\r' && position < text.size() && text[position] == '\n') ++position;
     return line;

@@ -1,8 +1,10 @@
 #pragma once
 // Reading a text file field by field (comma-separated lines) or line by line,
-// with the DOS program's rules. The file is read whole when it is opened; its
-// text ends at the physical end or at the first Ctrl-Z (code 26), and
-// characters of code 0 are dropped.
+// with the DOS program's rules. The file is read whole when it is opened, and
+// characters of code 0 are dropped. Its text ends at the physical end or at
+// the first Ctrl-Z (code 26) outside double quotes: a file read line by line
+// ends at its first Ctrl-Z, while inside a quoted text field a Ctrl-Z is a
+// character of the text, as CR and LF are.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "console/frame.h"
 
-#include "console/codepage.h"
 #include "console/text_ops.h"
 #include "console/text_writer.h"
+#include "platform/codepage.h"
 
 namespace {
 constexpr std::string_view titleText =

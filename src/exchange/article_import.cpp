@@ -10,7 +10,7 @@
 
 #include "articles/article_file.h"
 #include "articles/stock_journal.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "exchange/article_columns.h"
 #include "exchange/article_lock.h"
 #include "exchange/csv_form.h"

@@ -1,7 +1,7 @@
 #include "exchange/exchange_command.h"
 
 #include "app/shell_text.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "exchange/article_export.h"
 #include "exchange/article_import.h"
 #include "platform/failure_cause.h"

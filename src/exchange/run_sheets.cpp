@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "bom/shortfall_list.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "console/text_ops.h"
 #include "exchange/csv_form.h"
 #include "exchange/sheet_text.h"

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
+#include "platform/windows_codepage.h"
 
 namespace {
 
@@ -30,13 +31,6 @@ std::optional<char> storedByte(char32_t codePoint) {
     if (codePoint == cp437::toUnicode[0x7F]) return '\x7F';
     return cp437::fromUnicode(codePoint);
 }
-
-constexpr std::array<char32_t, 32> windowsC1 = {
-    U'\u20AC', 0x81,      U'\u201A', U'\u0192', U'\u201E', U'\u2026', U'\u2020', U'\u2021',
-    U'\u02C6', U'\u2030', U'\u0160', U'\u2039', U'\u0152', 0x8D,      U'\u017D', 0x8F,
-    0x90,      U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2022', U'\u2013', U'\u2014',
-    U'\u02DC', U'\u2122', U'\u0161', U'\u203A', U'\u0153', 0x9D,      U'\u017E', U'\u0178',
-};
 
 std::string_view withoutPadding(std::string_view stored) {
     std::size_t end = stored.size();
@@ -186,7 +180,8 @@ std::string windows1252ToUtf8(std::string_view bytes) {
     text.reserve(bytes.size() + bytes.size() / 4);
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        cp437::appendUtf8(text, byte >= 0x80 && byte < 0xA0 ? windowsC1[byte - 0x80] : char32_t{byte});
+        const char32_t codePoint = cp1252::toUnicode(byte);
+        cp437::appendUtf8(text, codePoint != 0 || byte == 0 ? codePoint : char32_t{byte});
     }
     return text;
 }

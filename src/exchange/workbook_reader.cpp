@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "exchange/xml_pull.h"
 #include "platform/dos_names.h"
 #include "platform/failures.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "platform/dos_names.h"
 #include "platform/failures.h"
 

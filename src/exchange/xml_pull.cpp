@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <system_error>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 
 namespace fs = std::filesystem;
 

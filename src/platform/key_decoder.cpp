@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "platform/keys.h"
 
 namespace {

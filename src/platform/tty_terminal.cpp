@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "console/codepage.h"
 #include "platform/ansi_renderer.h"
+#include "platform/codepage.h"
 #include "platform/failures.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_type.h"

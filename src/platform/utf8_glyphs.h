@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 
 namespace utf8_glyphs {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 
 WindowSize windowSize(int output) {
     winsize size{};

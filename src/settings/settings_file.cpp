@@ -2,10 +2,10 @@
 
 #include <system_error>
 
-#include "console/codepage.h"
 #include "console/field_line.h"
 #include "console/field_reader.h"
 #include "console/format.h"
+#include "platform/codepage.h"
 #include "platform/dos_names.h"
 
 namespace {

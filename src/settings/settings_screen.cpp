@@ -1,10 +1,10 @@
 #include "settings/settings_screen.h"
 
-#include "console/codepage.h"
 #include "console/field_editor.h"
 #include "console/prompt.h"
 #include "console/text_ops.h"
 #include "console/text_writer.h"
+#include "platform/codepage.h"
 #include "settings/settings_file.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "app/batch_fixture.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <optional>
 
-#include "console/codepage.h"
 #include "console/field_editor.h"
 #include "console/frame.h"
 #include "console/prompt.h"
+#include "platform/codepage.h"
 #include "platform/keys.h"
 #include "support/eagle_export.h"
 #include "support/program_fixture.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "app/batch_fixture.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "support/time_limit.h"
 
 namespace fs = std::filesystem;

@@ -28,7 +28,7 @@ groff -ww -man -Tutf8 -z "$page" 2>"$prefix/groff.err" || fail "groff failed"
 if command -v man >/dev/null; then
     MANWIDTH=80 MANPAGER=cat man -l "$page" >"$prefix/man.out" 2>"$prefix/man.err" || fail "man -l failed"
     [ ! -s "$prefix/man.err" ] || fail "man warns: $(cat "$prefix/man.err")"
-    for heading in BESCHREIBUNG OPTIONEN BEDIENUNG DATEIEN UMGEBUNG EXIT-STATUS; do
+    for heading in BESCHREIBUNG OPTIONEN BEDIENUNG DATEIEN UMGEBUNG EXIT-STATUS BEISPIELE "SIEHE AUCH"; do
         grep -q "^$heading" "$prefix/man.out" || fail "the page has no $heading"
     done
     grep -q "Hauptmenü" "$prefix/man.out" || fail "the page's umlauts are broken"

@@ -5,7 +5,7 @@
 
 #include <sys/stat.h>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "platform/keys.h"
 #include "support/program_fixture.h"
 #include "support/time_limit.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "platform/failures.h"
 #include "support/temp_dir.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "articles/article_lists.h"
-#include "console/codepage.h"
 #include "console/text_ops.h"
+#include "platform/codepage.h"
 #include "platform/failures.h"
 #include "support/article_store.h"
 #include "support/program_fixture.h"
@@ -284,31 +284,44 @@ TEST_F(ArticleListFilesTest, QuotesInATextKeepTheFieldsAfterItInStep) {
     EXPECT_EQ(lines("ArtiDru2.txt")[4], at({{10, "Gesamt-Artikel-Wert :"}, {36, "      5.00"}}));
 }
 
-// The lists show what a reader of the sorted file reads, which drops code 0
-// and ends the text at a Ctrl-Z, however the lines are taken apart on the
-// way: a description with code 0 in it loses it, and one with a Ctrl-Z
-// leaves its line without its last fields, which fails as reading past the
-// end of the file and leaves the lists of the last run.
-TEST_F(ArticleListFilesTest, CodeZeroIsDroppedAndACtrlZEndsTheSortedFile) {
+// The lists show what a reader of the sorted file reads, which drops code 0,
+// however the lines are taken apart on the way. A Ctrl-Z inside a quoted
+// text is a character of it: the record prints with its text as stored, and
+// the lists after it are whole (the Windows conversion reads them whole).
+TEST_F(ArticleListFilesTest, CodeZeroIsDroppedAndACtrlZInATextIsKept) {
     ArticleRecord zero = article("1");
     zero.description1 = std::string("ab\0cd", 5);
     writeLists({article("2"), zero});
     EXPECT_EQ(lines("ArtiDru1.txt")[2], at({{5, "1"}, {14, ""}, {24, ""}, {36, ""}, {48, "abcd"}}));
     EXPECT_EQ(lines("ArtiDru1.txt")[3], at({{5, "2"}, {14, ""}, {24, ""}, {36, ""}, {48, ""}}));
 
-    const std::string lastRun = dir.read("ArtiDru1.txt");
     ArticleRecord ctrlZ = article("1");
     ctrlZ.description1 = "ab\x1A" "cd";
-    storeArticles(dir, {article("2"), ctrlZ});
-    terminal.type("J\r");
-    try {
-        runUntilIdle([](Program& p) { writeArticleLists(p); });
-        FAIL() << "read past the Ctrl-Z";
-    } catch (const FileFailure& failure) {
-        EXPECT_STREQ(failure.what(), "Eingabe nach Dateiende");
-        EXPECT_EQ(failure.path, dir.file("Artikel3.sor").string());
-    }
-    EXPECT_EQ(dir.read("ArtiDru1.txt"), lastRun);
+    ctrlZ.supplier1 = "Reichelt";
+    ctrlZ.quantity = 2;
+    ctrlZ.price1 = 1.5f;
+    writeLists({article("2"), ctrlZ, article("3")});
+    EXPECT_EQ(lines("ArtiDru1.txt")[2], at({{5, "1"}, {14, ""}, {24, ""}, {36, ""}, {48, "ab\x1A" "cd"}}));
+    EXPECT_EQ(lines("ArtiDru1.txt")[4], at({{5, "3"}, {14, ""}, {24, ""}, {36, ""}, {48, ""}}));
+    EXPECT_EQ(lines("ArtiDru2.txt")[2],
+              at({{5, "1"}, {14, ""}, {24, ""}, {35, "    2"}, {41, "  1.50"}, {49, ""}, {53, "Reichelt"}, {64, ""}}));
+    EXPECT_EQ(lines("ArtiDru2.txt")[6], at({{10, "Gesamt-Artikel-Wert :"}, {36, "      3.00"}}));
+    // The Ctrl-Z moves no column, so what follows it in list 3 stands one byte further on.
+    const std::string full = lines("ArtiDru3.txt")[3];
+    EXPECT_EQ(full.substr(55, 6), "ab\x1A" "cd ");
+    EXPECT_EQ(full.substr(123 + 1, 8), "Reichelt");
+    EXPECT_EQ(lines("ArtiDru3.txt").size(), 6u);
+}
+
+// Characters the lists have in the Windows character set come out as its
+// own: °, typed on the screen as CP437's 0xF8, and ±, ²; Ω, which it lacks,
+// as R.
+TEST_F(ArticleListFilesTest, CharactersComeOutInTheWindowsCharacterSet) {
+    ArticleRecord a = article("1");
+    a.value1 = "10 kΩ"_dos;
+    a.description1 = "105 °C ±5% 2,5mm²"_dos;
+    writeLists({a});
+    EXPECT_EQ(lines("ArtiDru1.txt")[2], at({{5, "1"}, {14, ""}, {24, "10 kR"}, {36, ""}, {48, "105 \xB0" "C \xB1" "5% 2,5mm\xB2"}}));
 }
 
 // The lists of a file larger than the pieces it is read in: every record

@@ -13,7 +13,7 @@
 #include "articles/article_file.h"
 #include "articles/line_sort.h"
 #include "articles/sort_line.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 
 namespace {
 

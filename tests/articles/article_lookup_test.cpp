@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "console/codepage.h"
 #include "console/text_ops.h"
-#include "support/article_store.h"
+#include "platform/codepage.h"
 #include "support/article_scan.h"
+#include "support/article_store.h"
 
 namespace {
 

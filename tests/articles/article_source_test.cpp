@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "articles/article_file.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "articles/stock_journal.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "platform/failures.h"
 #include "support/temp_dir.h"
 

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "console/codepage.h"
-#include "platform/script_terminal.h"
 #include "console/text_ops.h"
+#include "platform/codepage.h"
+#include "platform/script_terminal.h"
 #include "support/article_store.h"
 #include "support/screen_text.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "console/codepage.h"
-#include "support/article_store.h"
+#include "platform/codepage.h"
 #include "support/article_scan.h"
+#include "support/article_store.h"
 
 namespace {
 

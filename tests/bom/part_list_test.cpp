@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "support/eagle_export.h"
 #include "support/program_fixture.h"
 
@@ -39,7 +39,7 @@ TEST(AnsiToOem, CutsAtTheFirstAtTrimsAndMapsTheTable) {
     const std::pair<std::string, std::string> cases[] = {
         {"  4,7\xB5  ", "4,7\xE6"},
         {"\xE4\xF6\xFC\xC4\xD6\xDC\xB0", "\x84\x94\x81\x8E\x99\x9A\xA7"},
-        {"Stra\xDF" "e \xE9", "Stra\xDF" "e \xE9"},  // no mapping for the rest
+        {"Stra\xDF" "e \xE9", "Stra\xE1" "e \x82"},  // every character both code pages have
         {"100n@X", "100n"},
         {"@1", ""},
         {"a@b@c", "a"},
@@ -55,22 +55,6 @@ TEST(AnsiToOem, CutsAtTheFirstAtTrimsAndMapsTheTable) {
         std::string text = input;
         ansiToOem(text);
         EXPECT_EQ(text, expected) << input;
-    }
-}
-
-TEST(AnsiToOem, ChangesOnlyTheBytesOfTheTable) {
-    const std::pair<unsigned char, unsigned char> table[] = {
-        {0xB5, 0xE6}, {0xE4, 0x84}, {0xF6, 0x94}, {0xFC, 0x81},
-        {0xC4, 0x8E}, {0xD6, 0x99}, {0xB0, 0xA7}, {0xDC, 0x9A},
-    };
-    for (int byte = 1; byte < 256; ++byte) {
-        if (byte == ' ' || byte == '@') continue;  // trimmed and cut
-        unsigned char expected = static_cast<unsigned char>(byte);
-        for (const auto& [windows, dos] : table)
-            if (windows == byte) expected = dos;
-        std::string text = "x" + std::string(1, static_cast<char>(byte)) + "x";
-        ansiToOem(text);
-        EXPECT_EQ(text, "x" + std::string(1, static_cast<char>(expected)) + "x") << byte;
     }
 }
 

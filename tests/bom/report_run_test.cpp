@@ -5,7 +5,7 @@
 #include <random>
 
 #include "bom/report_fixture.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "platform/failures.h"
 #include "support/article_scan.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bom/report_fixture.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 
 namespace {
 

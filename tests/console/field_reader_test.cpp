@@ -91,6 +91,31 @@ TEST(FieldReader, TextEndsAtCtrlZAndDropsCode0) {
     EXPECT_TRUE(atEnd(FieldReader::fromText("\0\0"s)));
 }
 
+// Lines end the text at their first Ctrl-Z, quotes or not; comma-separated
+// fields only outside quotes, where a text of a record may hold one.
+TEST(FieldReader, CtrlZInsideQuotesIsACharacterOfTheText) {
+    EXPECT_EQ(lines("\"a\x1a" "b\"\r\nc"), (Fields{"\"a"}));
+    EXPECT_EQ(lines("a\nb\x1a" "c", LineEnds::CrLfOrLf), (Fields{"a", "b"}));
+    const TextFieldCase cases[] = {
+        {"\"a\x1a" "b\",\"c\"\r\n", {"a\x1a" "b", "c"}},
+        {"\"\x1a\"\x1a,\"lost\"", {"\x1a"}},  // right after the closing quote it ends the text
+        {"\"a\",  \x1a\"lost\"", {"a", ""}},   // so it does after blanks, as the end would
+        {"ab\x1a" "c,\"lost\"", {"ab"}},
+        {"\"a\"\r\n\x1a\"lost\"\r\n", {"a"}},  // the DOS end of file after the last line
+        {"\"x\x1a\"\"y\"", {"x\x1a\"y"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(textFields(c.text), c.fields) << "text " << c.text;
+
+    FieldReader numbers = FieldReader::fromText("12\x1a" "3,4");
+    EXPECT_EQ(readNumberField(numbers), 12.0f);
+    EXPECT_TRUE(atEnd(numbers));
+    FieldReader mixed = FieldReader::fromText("\"a\x1a\",7\r\n\"b\"\r\n");
+    EXPECT_EQ(readTextField(mixed), "a\x1a");
+    EXPECT_EQ(readNumberField(mixed), 7.0f);
+    EXPECT_EQ(readLine(mixed), "\"b\"");
+    EXPECT_TRUE(atEnd(mixed));
+}
+
 TEST(FieldReader, ReadingPastTheEndFails) {
     FieldReader reader = FieldReader::fromText("\"last\"\r\n", LineEnds::CrLf, "/data/x.txt");
     EXPECT_EQ(readTextField(reader), "last");

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "console/codepage.h"
 #include "flows/article_flow_fixture.h"
+#include "platform/codepage.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/codepage.h"
 #include "flows/article_flow_fixture.h"
+#include "platform/codepage.h"
 
 namespace {
 

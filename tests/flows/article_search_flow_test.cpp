@@ -8,7 +8,7 @@
 
 #include "articles/article_search.h"
 #include "articles/stocked_article.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "platform/failures.h"
 #include "support/article_store.h"
 #include "support/program_fixture.h"

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "bom/report_fixture.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "support/eagle_export.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "app/main_menu.h"
 #include "articles/stocked_article.h"
-#include "console/codepage.h"
 #include "console/text_ops.h"
+#include "platform/codepage.h"
 #include "platform/keys.h"
 #include "platform/script_terminal.h"
 #include "support/article_store.h"

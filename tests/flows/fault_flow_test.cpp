@@ -14,7 +14,7 @@
 
 #include "app/main_menu.h"
 #include "bom/report_fixture.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "platform/script_terminal.h"
 #include "support/article_store.h"
 #include "support/eagle_export.h"

@@ -2,7 +2,7 @@
 
 #include "app/main_menu.h"
 #include "bom/report_fixture.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 
 namespace {
 

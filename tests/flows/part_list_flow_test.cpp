@@ -9,7 +9,7 @@
 
 #include "app/screen_loop.h"
 #include "bom/part_list.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "support/eagle_export.h"
 #include "support/program_fixture.h"
 

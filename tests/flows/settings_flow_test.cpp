@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "platform/dos_names.h"
 #include "platform/keys.h"
 #include "support/program_fixture.h"

@@ -10,7 +10,7 @@
 #include "app/main_menu.h"
 #include "articles/stock_movement.h"
 #include "articles/stocked_article.h"
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "platform/failures.h"
 #include "platform/keys.h"
 #include "support/article_store.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <random>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "platform/vt_model.h"
 
 namespace {

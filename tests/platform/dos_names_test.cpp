@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "platform/failures.h"
 #include "support/temp_dir.h"
 

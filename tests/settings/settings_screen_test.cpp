@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 #include "platform/keys.h"
 #include "platform/script_terminal.h"
 #include "support/screen_text.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "console/codepage.h"
+#include "platform/codepage.h"
 
 enum class DiskKind { SmallTmpfs, FileSizeLimit };
 
