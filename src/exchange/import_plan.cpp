@@ -146,7 +146,11 @@ int ImportPlanner::recordOfRow(int rowNumber, const SheetRow& row) {
     }
     const SheetCell& numberCell = cellAt(row, numberColumn_);
     if (blankCell(numberCell)) {
-        problem(rowNumber, -1, "ohne Satz und ohne Artikel Nr.");
+        // Named at the column that should have told.
+        const int column = numberColumn_ >= 0 ? numberColumn_ : recordColumn_;
+        problem(rowNumber, column,
+                columnLabel(column, articleColumns[numberColumn_ >= 0 ? articleNumberColumn : recordNumberColumn].name) +
+                    ": ohne Satz und ohne Artikel Nr.");
         return -1;
     }
     const std::optional<std::string> text = storedText(numberCell.text);
@@ -219,7 +223,11 @@ void ImportPlanner::takeRecord(int rowNumber, const SheetRow& row) {
     if (recordNumber > 0) {
         int& earlier = rowOf_[static_cast<std::size_t>(recordNumber)];
         if (earlier != 0) {
-            problem(rowNumber, -1, "Satz " + std::to_string(recordNumber) + " steht schon in Zeile " + std::to_string(earlier));
+            const bool byRecord = !blankCell(cellAt(row, recordColumn_));
+            const int column = byRecord ? recordColumn_ : numberColumn_;
+            problem(rowNumber, column,
+                    columnLabel(column, articleColumns[byRecord ? recordNumberColumn : articleNumberColumn].name) + ": Satz " +
+                        std::to_string(recordNumber) + " steht schon in Zeile " + std::to_string(earlier));
             return;
         }
         earlier = rowNumber;

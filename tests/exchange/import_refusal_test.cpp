@@ -23,8 +23,8 @@ const BadRow badRows[] = {
     {"0;0815;Widerstand;1", "Zeile 2: Spalte A (Satz): keine Satznummer"},
     {"1,5;0815;Widerstand;1", "Zeile 2: Spalte A (Satz): keine Satznummer"},
     {";4711;Widerstand;1\r\n;4711;Kondensator;2", "Zeile 3: Spalte B (Artikel Nr.): Artikel Nr. \"4711\" doppelt, auch in Zeile 2"},
-    {"1;0815;A;1\r\n1;0815;B;1", "Zeile 3: Satz 1 steht schon in Zeile 2"},
-    {";;Widerstand;1", "Zeile 2: ohne Satz und ohne Artikel Nr."},
+    {"1;0815;A;1\r\n1;0815;B;1", "Zeile 3: Spalte A (Satz): Satz 1 steht schon in Zeile 2"},
+    {";;Widerstand;1", "Zeile 2: Spalte B (Artikel Nr.): ohne Satz und ohne Artikel Nr."},
     {"2;1002;Widerstand;1\r\n1;0815;Widerstand;1e39", "Zeile 3: Spalte D (Preis 1): keine Zahl"},
 };
 
