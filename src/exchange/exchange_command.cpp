@@ -94,5 +94,9 @@ int runExchangeCommand(const ExchangeCommand& command, const std::filesystem::pa
         say(err, failureCause(failure, workDir, std::string::npos));
         err << '\n';
         return failed;
+    } catch (const std::exception& failure) {
+        // Nothing these commands should meet (memory running out): said, not hidden.
+        err << "stueckliste: " << failure.what() << '\n';
+        return failed;
     }
 }
