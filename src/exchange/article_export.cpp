@@ -9,16 +9,15 @@
 #include <charconv>
 #include <cerrno>
 #include <cstdint>
-#include <memory>
 
 #include "articles/article_file.h"
+#include "articles/article_pieces.h"
 #include "console/text_ops.h"
 #include "exchange/article_columns.h"
 #include "exchange/article_lock.h"
 #include "exchange/csv_form.h"
 #include "exchange/sheet_number.h"
 #include "exchange/sheet_text.h"
-#include "exchange/stored_records.h"
 #include "exchange/workbook_writer.h"
 #include "platform/dos_names.h"
 #include "platform/failures.h"
@@ -30,23 +29,25 @@ namespace fs = std::filesystem;
 namespace {
 
 // The article file opened for reading: it must exist, an export makes none.
-struct OpenArticles {
-    explicit OpenArticles(const fs::path& workDir) : path(resolveDosPath(workDir, articleFileName)) {
-        descriptor = openRegularFile(path, O_RDONLY);
-    }
-    ~OpenArticles() { ::close(descriptor); }
-    OpenArticles(const OpenArticles&) = delete;
-    OpenArticles& operator=(const OpenArticles&) = delete;
+ArticleFile openForExport(const fs::path& workDir) {
+    fs::path path = resolveDosPath(workDir, articleFileName);
+    const int descriptor = openRegularFile(path, O_RDONLY);
+    return ArticleFile(descriptor, std::move(path), 0);
+}
 
-    int count() const {
-        struct stat status {};
-        if (::fstat(descriptor, &status) != 0) throw fileFailure(path, errno);
-        return static_cast<int>(static_cast<std::uintmax_t>(status.st_size) / articleRecordSize);
-    }
+// The whole records the file holds now.
+int recordsNow(const ArticleFile& file) {
+    struct stat status {};
+    if (::fstat(file.fd, &status) != 0) throw fileFailure(file.path, errno);
+    return static_cast<int>(static_cast<std::uintmax_t>(status.st_size) / articleRecordSize);
+}
 
-    fs::path path;
-    int descriptor = -1;
-};
+// Hands record 1 ... count to take in order, read a piece at a time.
+template <typename Take>
+void forEachRecord(ArticleFile& file, Take&& take) {
+    ArticlePieces pieces = readInPieces(file);
+    for (int n = 1; n <= file.count; ++n) take(n, storedArticle(pieces, n));
+}
 
 // The most a record's CSV row takes: every text byte three UTF-8 bytes
 // and its quotes, every number and separator.
@@ -89,7 +90,7 @@ char* writeCsvRow(char* at, int n, const char* stored) {
 
 // The CSV rows of all records, handed on a megabyte at a time.
 template <typename Write>
-void writeCsv(OpenArticles& articles, int count, Write&& write) {
+void writeCsv(ArticleFile& articles, Write&& write) {
     CsvLine header;
     header.text += byteOrderMark;
     for (const ArticleColumn& column : articleColumns) header.addText(column.name);
@@ -98,7 +99,7 @@ void writeCsv(OpenArticles& articles, int count, Write&& write) {
     constexpr std::size_t piece = 1 << 20;
     std::string rows(piece + csvRowLimit, '\0');
     char* at = rows.data();
-    forEachStoredRecord(articles.descriptor, articles.path, count, [&](int n, const char* record) {
+    forEachRecord(articles, [&](int n, const char* record) {
         at = writeCsvRow(at, n, record);
         if (static_cast<std::size_t>(at - rows.data()) >= piece) {
             write(std::string_view(rows.data(), static_cast<std::size_t>(at - rows.data())));
@@ -119,11 +120,11 @@ std::array<WorkbookColumn, articleColumns.size()> workbookColumns() {
     return columns;
 }
 
-void writeWorkbook(OpenArticles& articles, int count, const fs::path& target) {
+void writeWorkbook(ArticleFile& articles, const fs::path& target) {
     const auto columns = workbookColumns();
     WorkbookWriter workbook(target, columns);
     for (std::size_t c = 0; c < articleColumns.size(); ++c) workbook.header(static_cast<int>(c), articleColumns[c].name);
-    forEachStoredRecord(articles.descriptor, articles.path, count, [&](int n, const char* stored) {
+    forEachRecord(articles, [&](int n, const char* stored) {
         const ArticleView record = viewOf(stored);
         for (std::size_t c = 0; c < articleColumns.size(); ++c) {
             const ArticleColumn& column = articleColumns[c];
@@ -148,7 +149,7 @@ void writeWorkbook(OpenArticles& articles, int count, const fs::path& target) {
     workbook.finish();
 }
 
-int exportHeld(OpenArticles& articles, const std::string& target, std::ostream& stdoutStream, const fs::path& workDir);
+int exportHeld(ArticleFile& articles, const std::string& target, std::ostream& stdoutStream, const fs::path& workDir);
 
 }  // namespace
 
@@ -161,23 +162,24 @@ std::optional<SheetForm> sheetFormOf(const std::string& name) {
 }
 
 int exportArticles(const fs::path& workDir, const std::string& target, std::ostream& stdoutStream) {
-    auto articles = std::make_unique<OpenArticles>(workDir);
-    ArticleFileHold hold = holdArticleFileForExport(articles->descriptor, articles->path.string());
+    ArticleFile articles = openForExport(workDir);
+    ArticleFileHold hold = holdArticleFileForExport(articles.fd, articles.path.string());
     // An import may have put a new file in place while this export waited.
-    for (int attempt = 0; !holdsCurrentFile(articles->descriptor, articles->path.string()) && attempt < 10; ++attempt) {
+    for (int attempt = 0; !holdsCurrentFile(articles.fd, articles.path.string()) && attempt < 10; ++attempt) {
         hold = ArticleFileHold();
-        articles = std::make_unique<OpenArticles>(workDir);
-        hold = holdArticleFileForExport(articles->descriptor, articles->path.string());
+        articles = openForExport(workDir);
+        hold = holdArticleFileForExport(articles.fd, articles.path.string());
     }
-    return exportHeld(*articles, target, stdoutStream, workDir);
+    articles.count = recordsNow(articles);
+    return exportHeld(articles, target, stdoutStream, workDir);
 }
 
 namespace {
 
-int exportHeld(OpenArticles& articles, const std::string& target, std::ostream& stdoutStream, const fs::path& workDir) {
-    const int count = articles.count();
+int exportHeld(ArticleFile& articles, const std::string& target, std::ostream& stdoutStream, const fs::path& workDir) {
+    const int count = articles.count;
     if (target == standardOutput) {
-        writeCsv(articles, count, [&](std::string_view bytes) {
+        writeCsv(articles, [&](std::string_view bytes) {
             stdoutStream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         });
         stdoutStream.flush();
@@ -186,11 +188,11 @@ int exportHeld(OpenArticles& articles, const std::string& target, std::ostream& 
     }
     const fs::path path = workDir / target;
     if (sheetFormOf(target) == SheetForm::workbook) {
-        writeWorkbook(articles, count, path);
+        writeWorkbook(articles, path);
         return count;
     }
     ReplacementFile file(path);
-    writeCsv(articles, count, [&](std::string_view bytes) { file.write(bytes); });
+    writeCsv(articles, [&](std::string_view bytes) { file.write(bytes); });
     file.commit(Durability::Cached);
     return count;
 }

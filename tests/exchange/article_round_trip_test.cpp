@@ -24,7 +24,23 @@ TEST_P(RoundTrip, RandomRecordsComeBackByteForByte) {
     EXPECT_FALSE(dir.exists("StJourn.txt"));
 }
 
+TEST_P(RoundTrip, AnEmptyArticleFileGivesTheHeaderAloneAndStaysEmpty) {
+    dir.write("StArti32.txt", "");
+    ASSERT_EQ(run({"export", GetParam()}), 0) << err;
+    EXPECT_EQ(out, std::string("0 Sätze nach ") + GetParam() + " geschrieben.\n");
+    ASSERT_EQ(run({"import", GetParam()}), 0) << err;
+    EXPECT_THAT(out, HasSubstr("Keine Änderungen"));
+    EXPECT_EQ(articles(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothForms, RoundTrip, ::testing::Values("StArti32.xlsx", "Artikel.csv"));
+
+TEST_F(ExchangeTest, ExportNeedsAnArticleFileAndMakesNone) {
+    EXPECT_EQ(run({"export"}), 1);
+    EXPECT_THAT(err, HasSubstr("StArti32.txt: Datei nicht gefunden"));
+    EXPECT_FALSE(dir.exists("StArti32.txt"));
+    EXPECT_FALSE(dir.exists("StArti32.xlsx"));
+}
 
 TEST_F(ExchangeTest, CsvFormIsUtf8WithMarkSemicolonsDecimalCommaAndQuotedTexts) {
     ArticleRecord record = sampleArticle("0815", "4,7\xE6", 0.082f, -3);
