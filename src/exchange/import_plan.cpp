@@ -164,9 +164,8 @@ int ImportPlanner::recordOfRow(int rowNumber, const SheetRow& row) {
 
 // The row's columns over the stored record; false when a cell is refused.
 // The record is decoded only when a cell changes it.
-bool ImportPlanner::applyColumns(int rowNumber, const SheetRow& row, const ArticleBytes& stored,
+bool ImportPlanner::applyColumns(int rowNumber, const SheetRow& row, const ArticleBytes& stored, const ArticleView& view,
                                  std::optional<ArticleRecord>& changed, bool& dateSet) {
-    const ArticleView view = viewOf(stored);
     const auto change = [&]() -> ArticleRecord& {
         if (!changed) changed = decodeArticle(stored);
         return *changed;
@@ -237,17 +236,18 @@ void ImportPlanner::takeRecord(int rowNumber, const SheetRow& row) {
         std::memcpy(before.data(), stored_.data() + static_cast<std::size_t>(recordNumber - 1) * articleRecordSize, articleRecordSize);
     std::optional<ArticleRecord> changed;
     bool dateSet = false;
-    if (!applyColumns(rowNumber, row, before, changed, dateSet)) return;
+    const ArticleView view = viewOf(before);
+    if (!applyColumns(rowNumber, row, before, view, changed, dateSet)) return;
     const bool hasRecord = !blankCell(cellAt(row, recordColumn_));
     if (!changed && recordNumber > 0) {
-        rowNumbers_.push_back({numberBytes(viewOf(before).articleNumber), recordNumber, rowNumber, hasRecord});
+        rowNumbers_.push_back({numberBytes(view.articleNumber), recordNumber, rowNumber, hasRecord});
         return;
     }
     if (!changed) changed = decodeArticle(before);
     ArticleRecord& record = *changed;
     rowNumbers_.push_back({numberBytes(record.articleNumber), recordNumber, rowNumber, hasRecord});
     // A stock that changes dates its record, unless the row gives the date.
-    if (!dateSet && !sameValue(viewOf(before).quantity, record.quantity)) record.changeDate = changeDate_;
+    if (!dateSet && !sameValue(view.quantity, record.quantity)) record.changeDate = changeDate_;
     // Every record written carries the tag.
     record.tag = articleTag;
     const ArticleBytes after = encodeArticle(record);

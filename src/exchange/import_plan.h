@@ -56,8 +56,8 @@ private:
     void takeHeader(int rowNumber, const SheetRow& row);
     void takeRecord(int rowNumber, const SheetRow& row);
     int recordOfRow(int rowNumber, const SheetRow& row);
-    bool applyColumns(int rowNumber, const SheetRow& row, const ArticleBytes& stored, std::optional<ArticleRecord>& changed,
-                      bool& dateSet);
+    bool applyColumns(int rowNumber, const SheetRow& row, const ArticleBytes& stored, const ArticleView& view,
+                      std::optional<ArticleRecord>& changed, bool& dateSet);
     int storedRecordOf(const std::array<char, 13>& number) const;
     ArticleView storedRecord(int n) const;
     void problem(int row, int column, std::string text);

@@ -1,5 +1,6 @@
 #include "exchange/sheet_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -115,6 +116,10 @@ std::string cellText(std::string_view stored) {
 bool isCellTextOf(std::string_view cell, std::string_view stored) {
     const auto& characters = cellCharacters();
     stored = withoutPadding(stored);
+    // Most texts are plain ASCII: the same bytes, then.
+    if (cell.size() == stored.size() && std::memcmp(cell.data(), stored.data(), cell.size()) == 0 &&
+        std::all_of(stored.begin(), stored.end(), [](char c) { return plainBytes[static_cast<unsigned char>(c)] || c == '"'; }))
+        return true;
     std::size_t at = 0;
     for (std::size_t i = 0; i < stored.size();) {
         // A run of plain ASCII is compared whole.
