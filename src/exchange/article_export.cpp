@@ -51,19 +51,9 @@ void forEachRecord(ArticleFile& file, Take&& take) {
 
 // The most a record's CSV row takes: every text byte three UTF-8 bytes
 // and its quotes, every number and separator.
-constexpr std::size_t csvRowLimit = cellTextLimit(articleRecordSize) + 8 * articleColumns.size() + 32 * 8;
+constexpr std::size_t csvRowLimit = cellTextLimit(articleRecordSize) + 8 * articleColumns.size() + numberTextLimit * 8;
 
 char* writeWhole(char* at, long value) { return std::to_chars(at, at + 24, value).ptr; }
-
-char* writeSingle(char* at, float value) {
-    if (!isCellNumber(value)) {
-        const std::string word = numberText(value, ',');
-        return std::copy(word.begin(), word.end(), at);
-    }
-    char* const end = std::to_chars(at, at + 32, value).ptr;
-    std::replace(at, end, '.', ',');
-    return end;
-}
 
 ArticleView viewOf(const char* record) { return viewArticle(std::span<const char, articleRecordSize>(record, articleRecordSize)); }
 
@@ -79,7 +69,7 @@ char* writeCsvRow(char* at, int n, const char* stored) {
                 at = writeCellText(at, record.*column.textView, true);
                 *at++ = '"';
                 break;
-            case ColumnKind::single: at = writeSingle(at, record.*column.singleView); break;
+            case ColumnKind::single: at = writeNumberText(at, record.*column.singleView, ','); break;
             case ColumnKind::int16: at = writeWhole(at, record.rZahl); break;
         }
     }

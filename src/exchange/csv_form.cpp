@@ -1,7 +1,6 @@
 #include "exchange/csv_form.h"
 
 #include <array>
-#include <charconv>
 
 #include "exchange/sheet_number.h"
 #include "exchange/sheet_text.h"
@@ -24,33 +23,11 @@ void CsvLine::addText(std::string_view utf8) {
     text += '"';
 }
 
-void CsvLine::addStoredText(std::string_view stored) {
-    if (!first) text += ';';
-    first = false;
-    text += '"';
-    appendCellText(text, stored, true);
-    text += '"';
-}
-
 void CsvLine::addNumber(float value) {
     if (!first) text += ';';
     first = false;
-    if (!isCellNumber(value)) {
-        text += numberText(value, ',');
-        return;
-    }
-    char digits[32];
-    char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    for (char* c = digits; c != end; ++c)
-        if (*c == '.') *c = ',';
-    text.append(digits, end);
-}
-
-void CsvLine::addWhole(long value) {
-    if (!first) text += ';';
-    first = false;
-    char digits[24];
-    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    char digits[numberTextLimit];
+    text.append(digits, writeNumberText(digits, value, ','));
 }
 
 void CsvLine::end() {

@@ -19,10 +19,7 @@ struct CsvLine {
     bool first = true;
 
     void addText(std::string_view utf8);
-    // A stored text field (CP437) as its cell text.
-    void addStoredText(std::string_view stored);
     void addNumber(float value);
-    void addWhole(long value);
     void addRaw(std::string_view field);
     // Ends the row with CR LF; the next field begins a new one.
     void end();

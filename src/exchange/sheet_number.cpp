@@ -1,5 +1,6 @@
 #include "exchange/sheet_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -29,15 +30,20 @@ std::optional<float> wordValue(std::string_view text) {
 
 }  // namespace
 
+char* writeNumberText(char* at, float value, char decimalMark) {
+    if (std::isnan(value)) return std::copy(notANumberWord.begin(), notANumberWord.end(), at);
+    if (std::isinf(value)) {
+        if (value < 0) *at++ = '-';
+        return std::copy(infinityWord.begin(), infinityWord.end(), at);
+    }
+    char* const end = std::to_chars(at, at + numberTextLimit, value).ptr;
+    std::replace(at, end, '.', decimalMark);
+    return end;
+}
+
 std::string numberText(float value, char decimalMark) {
-    if (std::isnan(value)) return std::string(notANumberWord);
-    if (std::isinf(value)) return (value < 0 ? "-" : "") + std::string(infinityWord);
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    std::string result(text, end);
-    for (char& c : result)
-        if (c == '.') c = decimalMark;
-    return result;
+    char text[numberTextLimit];
+    return std::string(text, writeNumberText(text, value, decimalMark));
 }
 
 bool isCellNumber(float value) { return std::isfinite(value); }

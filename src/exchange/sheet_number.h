@@ -4,6 +4,7 @@
 // 0.0820000023841858), and the words for infinity and NaN, which a number
 // cell cannot hold.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@ inline constexpr std::string_view infinityWord = "inf";
 
 // The shortest decimal of value with decimalMark ('.' or ','), or its word.
 std::string numberText(float value, char decimalMark);
+// The same written at at, which has room for numberTextLimit bytes; returns
+// the position after it.
+inline constexpr std::size_t numberTextLimit = 32;
+char* writeNumberText(char* at, float value, char decimalMark);
 
 // Whether value has a number cell (it is finite).
 bool isCellNumber(float value);
