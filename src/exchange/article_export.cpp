@@ -152,14 +152,8 @@ std::optional<SheetForm> sheetFormOf(const std::string& name) {
 }
 
 int exportArticles(const fs::path& workDir, const std::string& target, std::ostream& stdoutStream) {
-    ArticleFile articles = openForExport(workDir);
-    ArticleFileHold hold = holdArticleFileForExport(articles.fd, articles.path.string());
-    // An import may have put a new file in place while this export waited.
-    for (int attempt = 0; !holdsCurrentFile(articles.fd, articles.path.string()) && attempt < 10; ++attempt) {
-        hold = ArticleFileHold();
-        articles = openForExport(workDir);
-        hold = holdArticleFileForExport(articles.fd, articles.path.string());
-    }
+    ArticleFile articles;
+    const ArticleFileHold hold = openAndHold(articles, [&] { return openForExport(workDir); }, HoldFor::exporting);
     articles.count = recordsNow(articles);
     return exportHeld(articles, target, stdoutStream, workDir);
 }

@@ -140,14 +140,8 @@ void readSheetRows(const fs::path& path, const RowTaker& take) {
 int importArticles(const fs::path& workDir, const ImportRequest& request, const Clock& clock, std::ostream& out,
                    std::ostream& err) {
     const fs::path sheet = workDir / request.file;
-    ArticleFile file = openArticleFile(workDir);
-    ArticleFileHold hold = holdArticleFileForImport(file.fd, file.path.string());
-    // Another import may have put a new file in place while this one waited.
-    for (int attempt = 0; !holdsCurrentFile(file.fd, file.path.string()) && attempt < 10; ++attempt) {
-        hold = ArticleFileHold();
-        file = openArticleFile(workDir);
-        hold = holdArticleFileForImport(file.fd, file.path.string());
-    }
+    ArticleFile file;
+    const ArticleFileHold hold = openAndHold(file, [&] { return openArticleFile(workDir); }, HoldFor::importing);
     const std::string stored = storedFile(file);
 
     JournalEntry now;

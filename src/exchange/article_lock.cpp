@@ -27,6 +27,13 @@ ArticleFileHold hold(int descriptor, short type, const std::string& shownName) {
     throw FileFailure(std::string("Die Datei wird gerade von einem anderen Programm benutzt"_dos), shownName);
 }
 
+// Whether the open descriptor is still the file at path.
+bool holdsCurrentFile(int descriptor, const std::filesystem::path& path) {
+    struct stat held {}, named {};
+    if (::fstat(descriptor, &held) != 0 || ::stat(path.c_str(), &named) != 0) return false;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 ArticleFileHold::ArticleFileHold(ArticleFileHold&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
@@ -50,16 +57,12 @@ void ArticleFileHold::release() {
     descriptor_ = -1;
 }
 
-ArticleFileHold holdArticleFileForExport(int descriptor, const std::string& shownName) {
-    return hold(descriptor, F_RDLCK, shownName);
-}
-
-ArticleFileHold holdArticleFileForImport(int descriptor, const std::string& shownName) {
-    return hold(descriptor, F_WRLCK, shownName);
-}
-
-bool holdsCurrentFile(int descriptor, const std::string& path) {
-    struct stat held {}, named {};
-    if (::fstat(descriptor, &held) != 0 || ::stat(path.c_str(), &named) != 0) return false;
-    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+ArticleFileHold openAndHold(ArticleFile& file, const std::function<ArticleFile()>& open, HoldFor purpose) {
+    const short type = purpose == HoldFor::exporting ? F_RDLCK : F_WRLCK;
+    constexpr int reopenings = 10;
+    for (int attempt = 0;; ++attempt) {
+        file = open();
+        ArticleFileHold held = hold(file.fd, type, file.path.string());
+        if (holdsCurrentFile(file.fd, file.path) || attempt == reopenings) return held;
+    }
 }

@@ -4,7 +4,10 @@
 // exclusive while an import reads, checks and replaces it. The lock is an
 // open-file-description lock over the whole file, released with the object.
 
+#include <functional>
 #include <string>
+
+#include "articles/article_file.h"
 
 class ArticleFileHold {
 public:
@@ -21,15 +24,16 @@ private:
     int descriptor_ = -1;
 };
 
-// Waits a few seconds at most for the other programs; then a FileFailure
-// naming shownName.
+enum class HoldFor {
+    exporting,  // shared: other readers go on reading
+    importing,  // exclusive
+};
+
+// The article file opened with open and held; waits a few seconds at most
+// for the other programs, then a FileFailure naming the file.
 //
 // An import puts a new file in the old one's place: a program that waited
-// for the lock of the old file holds a file no name leads to any more. So
-// after taking the lock, the caller asks holdsCurrentFile and, when it does
-// not, opens the name again.
-ArticleFileHold holdArticleFileForExport(int descriptor, const std::string& shownName);
-ArticleFileHold holdArticleFileForImport(int descriptor, const std::string& shownName);
-
-// Whether the open descriptor is still the file at path.
-bool holdsCurrentFile(int descriptor, const std::string& path);
+// for the lock of the old file would hold a file no name leads to any more.
+// So when the file held is no longer the one at its path, the path is
+// opened and held again.
+ArticleFileHold openAndHold(ArticleFile& file, const std::function<ArticleFile()>& open, HoldFor purpose);
