@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <fcntl.h>
+#include <poll.h>
+
+#include <thread>
 
 #include "exchange/exchange_fixture.h"
 #include "exchange/sheet_number.h"
@@ -93,6 +96,27 @@ TEST_F(ExchangeTest, ImportWaitsForTheLockOfAnotherProgramAndThenGivesUp) {
     ::close(other);
     EXPECT_TRUE(articles() == file);
     EXPECT_EQ(run({"import", "neu.csv"}), 0) << err;
+    EXPECT_EQ(stored(1).quantity, 900);
+}
+
+TEST_F(ExchangeTest, ImportWaitingWhileAnotherReplacesTheFileWorksOnTheNewFile) {
+    dir.write("StArti32.txt", storedRecords({sampleArticle("1001", "10k", 0.082f, 850)}));
+    dir.write("neu.csv", "Satz;Bestand\r\n1;900\r\n");
+    // Another import holds the file and is about to put a new one in its place.
+    const int other = ::open(dir.file("StArti32.txt").c_str(), O_RDWR);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+    std::thread waiting([&] { EXPECT_EQ(run({"import", "neu.csv"}), 0) << err; });
+    ::poll(nullptr, 0, 300);
+    dir.write("replacement", storedRecords({sampleArticle("1001", "22k", 0.5f, 850)}));
+    std::filesystem::rename(dir.file("replacement"), dir.file("StArti32.txt"));
+    ::close(other);
+    waiting.join();
+    // The change went into the file that is there now, not into the one replaced.
+    EXPECT_EQ(stored(1).value1, "22k           ");
+    EXPECT_EQ(stored(1).price1, 0.5f);
     EXPECT_EQ(stored(1).quantity, 900);
 }
 
