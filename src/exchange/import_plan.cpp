@@ -184,7 +184,9 @@ bool ImportPlanner::applyColumns(int rowNumber, const SheetRow& row, const Artic
             // A cell as the export wrote it leaves the field's bytes alone.
             if (isCellTextOf(cell.text, view.*column.textView)) continue;
             const std::size_t width = fieldWidth(column);
-            const std::optional<std::string> text = storedText(cell.text);
+            // Blanks at the end are the field's padding, however many the cell has.
+            std::optional<std::string> text = storedText(cell.text);
+            if (text) text->erase(text->find_last_not_of(' ') + 1);
             if (!text) {
                 problem(rowNumber, sheetColumn, label() + ": ein Zeichen, das es im DOS-Zeichensatz nicht gibt: \"" + cell.text + "\"");
                 good = false;

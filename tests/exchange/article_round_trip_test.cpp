@@ -84,8 +84,8 @@ TEST_F(ExchangeTest, EditedPriceQuantityAndNewArticleComeBackWithTheirJournalLin
 
 TEST_F(ExchangeTest, Windows1252CsvWithTabsIsRead) {
     dir.write("StArti32.txt", storedRecords({sampleArticle("1001", "10k", 0.082f, 850)}));
-    // Windows-1252: "Gehäuse 1" and a µ.
-    dir.write("win.csv", "Satz\tGeh\xE4use 1\tWert 1\r\n1\tSMD\t4,7\xB5\r\n");
+    // Windows-1252: "Gehäuse 1" and a µ; blanks at the end beyond the field's width.
+    dir.write("win.csv", "Satz\tGeh\xE4use 1\tWert 1\r\n1\tSMD                    \t4,7\xB5\r\n");
     ASSERT_EQ(run({"import", "win.csv"}), 0) << err;
     EXPECT_EQ(stored(1).package1, "SMD           ");
     EXPECT_EQ(stored(1).value1, "4,7\xE6          ");
