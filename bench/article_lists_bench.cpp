@@ -1,21 +1,19 @@
 // The article print files ("D" in the article menu) over article files of
-// 10,000 and 100,000 records: the whole run from the answer J to the return
-// to the article menu, through the screen code (a Program over a
-// ScriptTerminal), against an I/O floor measured in the same process (the
-// article file read once, every file the run leaves behind written once at
-// its size) and its peak memory beside the article file's size. Each size
-// runs in a child process of its own, so the peak of one size does not
-// carry over into the next.
+// 10,000, 100,000 and 1,000,000 records.
 //
-// The columns right of "|" split the run: the article file read and made
-// into the intermediate lines, the in-memory sort (the order of the lines),
-// and the three lists read back from the lines in that order, written,
-// converted and put in place, each timed on its own; the rest (writing the
-// intermediate file, its copy and the sorted file, Ansi.TXT, the screen) as
-// the difference. Each figure is the
-// best of its repetitions, so the split is approximate.
+// As whole processes: the real program started on an 80x25
+// pseudo-terminal with the keys A (the article menu), D, J, Enter at
+// "sortiert !", E, E typed ahead, against a floor process that reads the
+// article file as often as that session must (the stock value of the article
+// menu twice, the print files twice) and writes the bytes of the seven files
+// the run leaves (ARTIKEL3.DAT, its time-named copy, Artikel3.sor, the three
+// lists, Ansi.TXT). Runs and floors alternate in pairs; the ratio is the
+// median of the pairs' ratios. "peak MB" is the program's peak resident
+// size, "faults" its minor page faults beside the floor's, "user ms" and
+// "sys ms" its processor time; what the run's time has beyond them it spent
+// waiting (for the disk, for a processor).
 //
-// Usage: article_lists_bench [record count ...]   (default: 10000 100000)
+// Usage: article_lists_bench [record count ...]   (default: 10000 100000 1000000)
 
 #include <algorithm>
 #include <cstdio>
@@ -25,18 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "articles/article_file.h"
-#include "articles/article_list_writer.h"
-#include "articles/article_lists.h"
-#include "articles/line_sort.h"
-#include "articles/sort_line.h"
-#include "bom/finishing.h"
 #include "platform/codepage.h"
-#include "platform/read_buffer.h"
-#include "platform/script_terminal.h"
 
 #include "bench_support.h"
+#include "settings/settings_file.h"
+#include "whole_process.h"
 
 namespace fs = std::filesystem;
 
@@ -81,117 +73,65 @@ void makeArticleFile(const fs::path& path, int records, std::mt19937& random) {
     });
 }
 
-struct BenchProgram {
-    explicit BenchProgram(const fs::path& workDir) : program(terminal, fixedClock(2006, 6, 24, 14, 30, 5), workDir) {
-        program.today = "24.06.2006";
-        program.settings.linesPerPage = 60;
-    }
-    ScriptTerminal terminal;
-    Program program;
-};
-
-void runOnce(const fs::path& workDir) {
-    BenchProgram bench(workDir);
-    bench.terminal.type("J\r");
-    if (writeArticleLists(bench.program) != Screen::ArticleMenu || !bench.terminal.scriptDone())
-        throw std::runtime_error("the run did not take its keys");
-}
-
-// The intermediate lines of every record with their numbers, as the run
-// collects them.
-struct CollectedLines {
-    TextLines lines;
-    std::vector<SortLineNumbers> numbers;
-};
-
-CollectedLines collectLines(const fs::path& workDir, int records) {
-    ArticleFile file = openArticleFile(workDir);
-    const ReadBuffer bytes = makeReadBuffer(static_cast<std::size_t>(records) * articleRecordSize);
-    readArticleRange(file, 1, records, bytes.get());
-    CollectedLines collected;
-    TextLines& lines = collected.lines;
-    lines.text.reserve(static_cast<std::size_t>(records) * 160);
-    collected.numbers.resize(static_cast<std::size_t>(records));
-    for (int n = 0; n < records; ++n) {
-        const char* record = bytes.get() + static_cast<std::size_t>(n) * articleRecordSize;
-        appendSortLine(lines.text, viewArticle(std::span<const char, articleRecordSize>(record, articleRecordSize)),
-                       collected.numbers[static_cast<std::size_t>(n)]);
-        lines.ends.push_back(lines.text.size());
-    }
-    return collected;
-}
-
-// The three lists from the lines in their sorted order, as the run writes
-// them after the confirmation.
-void writeListsOnce(const fs::path& workDir, const CollectedLines& collected, const std::vector<std::uint32_t>& order) {
-    BenchProgram bench(workDir);
-    ArticleListState lists({workDir / "ArtiDru1.txt", workDir / "ArtiDru2.txt", workDir / "ArtiDru3.txt"},
-                           bench.program.clock, bench.program.today, bench.program.settings.linesPerPage);
-    startArticleLists(lists);
-    writeArticleEntries(lists, {collected.lines, collected.numbers, order}, workDir / "Artikel3.sor");
-    finishArticleLists(lists);
-    for (ConvertingList* list : {&lists.shortList, &lists.stockList, &lists.fullList}) placeList(bench.program, *list);
-}
-
-// What no run can do without: read the article file once, write every file
-// it leaves behind once, in the buffer size the program's text files use.
-void ioFloor(const fs::path& workDir, const std::vector<std::uintmax_t>& sizes) {
-    bench::readPlainly(workDir / "StArti32.txt");
-    bench::writeFloorFiles(workDir, sizes);
-}
-
-struct Figures {
-    double runSeconds = 0;
-    double floorSeconds = 0;
-    double linesSeconds = 0;
-    double sortSeconds = 0;
-    double listsSeconds = 0;
-    long peakKilobytes = 0;
-    std::uintmax_t writtenBytes = 0;
-    std::uintmax_t largestFile = 0;
-};
-
-// In the child: the first run makes the files (and warms the page cache),
-// then runs and floors alternate; the best of each counts. The parts timed
-// on their own follow. The peak is taken from a child of its own that only
-// runs once, so these extra steps do not count towards it.
-Figures measure(const fs::path& workDir, int records, int repetitions) {
-    Figures figures;
-    runOnce(workDir);
+// The files of one session that a run leaves, the time-named copy under the
+// name it had in the first run. The copies of later runs are removed before
+// each run, so that every run makes one.
+struct LeftFiles {
+    std::vector<std::string> names;
     std::vector<std::uintmax_t> sizes;
-    for (const char* name : leftFiles) {
-        sizes.push_back(fs::file_size(workDir / name));
-        figures.writtenBytes += sizes.back();
-        figures.largestFile = std::max(figures.largestFile, sizes.back());
-    }
-    figures.runSeconds = figures.floorSeconds = figures.linesSeconds = figures.sortSeconds = figures.listsSeconds = 1e9;
-    for (int i = 0; i < repetitions; ++i) {
-        bench::keepBest(figures.floorSeconds, [&] { ioFloor(workDir, sizes); });
-        bench::keepBest(figures.runSeconds, [&] { runOnce(workDir); });
-    }
-    for (int i = 0; i < repetitions; ++i) {
-        CollectedLines lines;
-        bench::keepBest(figures.linesSeconds, [&] { lines = collectLines(workDir, records); });
-        std::vector<std::uint32_t> order;
-        bench::keepBest(figures.sortSeconds, [&] { order = sortedOrder(lines.lines); });
-        bench::keepBest(figures.listsSeconds, [&] { writeListsOnce(workDir, lines, order); });
-    }
-    return figures;
-}
-
-// The run's own peak: a child that only runs the operation once.
-struct OneRun {
-    long peakKilobytes = 0;
 };
 
-Figures measureInChild(const fs::path& workDir, int records, int repetitions) {
-    Figures figures = bench::inChildProcess<Figures>("article_lists_bench",
-                                                     [&] { return measure(workDir, records, repetitions); });
-    figures.peakKilobytes = bench::inChildProcess<OneRun>("article_lists_bench", [&] {
-                                runOnce(workDir);
-                                return OneRun{};
-                            }).peakKilobytes;
-    return figures;
+LeftFiles leftFilesOf(const fs::path& workDir) {
+    LeftFiles left;
+    for (const auto& entry : fs::directory_iterator(workDir)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "StArti32.txt" || name == "StPL32.txt" || name == "floor") continue;
+        left.names.push_back(name);
+        left.sizes.push_back(fs::file_size(entry.path()));
+    }
+    return left;
+}
+
+void removeTimedCopies(const fs::path& workDir) {
+    for (const auto& entry : fs::directory_iterator(workDir))
+        if (entry.path().filename().string().starts_with("Ar3-")) fs::remove(entry.path());
+}
+
+void wholeProcesses(const fs::path& workDir, const std::vector<int>& sizes) {
+    {
+        Settings settings;
+        settings.linesPerPage = 60;
+        saveSettings(workDir, settings);
+    }
+    std::printf("article print files (D) as whole processes: A D J Enter E E against the floor; "
+                "median of paired ratios (load %.1f)\n", bench::loadAverage());
+    std::printf("%9s %9s %9s %7s %9s %10s %11s %9s %9s %9s %9s\n", "articles", "run ms", "floor ms", "ratio", "peak MB",
+                "file MB", "written MB", "faults", "floor", "user ms", "sys ms");
+    std::mt19937 random(seed);
+    for (const int records : sizes) {
+        makeArticleFile(workDir / "StArti32.txt", records, random);
+        bench::ProcessCommand run{{bench::programBinary().string()}, workDir, "ADJ\rEE", true,
+                                  [&] { removeTimedCopies(workDir); }};
+        bench::runProcess(run);
+        const LeftFiles left = leftFilesOf(workDir);
+        if (left.names.size() != std::size(leftFiles)) throw std::runtime_error("the run did not leave its files");
+        fs::create_directories(workDir / "floor");
+        bench::ProcessCommand floor{{bench::floorBinary().string()}, workDir, "", false, {}};
+        for (int i = 0; i < 4; ++i) floor.arguments.insert(floor.arguments.end(), {"-r", "StArti32.txt"});
+        std::uintmax_t written = 0;
+        for (std::size_t i = 0; i < left.names.size(); ++i) {
+            floor.arguments.insert(floor.arguments.end(),
+                                   {"-w", "floor/" + left.names[i], std::to_string(left.sizes[i])});
+            written += left.sizes[i];
+        }
+        const bench::PairedFigures figures = bench::pairedRuns(run, floor, records >= 1'000'000 ? 7 : 11);
+        std::printf("%9d %9.2f %9.2f %7.2f %9.1f %10.1f %11.1f %9ld %9ld %9.1f %9.1f\n", records, figures.runSeconds * 1e3,
+                    figures.floorSeconds * 1e3, figures.ratio, static_cast<double>(figures.peakKilobytes) / 1024.0,
+                    static_cast<double>(fs::file_size(workDir / "StArti32.txt")) / (1 << 20),
+                    static_cast<double>(written) / (1 << 20), figures.runFaults, figures.floorFaults, figures.runUser * 1e3, figures.runSystem * 1e3);
+        std::fflush(stdout);
+        fs::remove_all(workDir / "floor");
+    }
 }
 
 }  // namespace
@@ -199,24 +139,6 @@ Figures measureInChild(const fs::path& workDir, int records, int repetitions) {
 int main(int argc, char** argv) {
     return bench::runBench("article_lists_bench", [&] {
         const bench::ScratchDirectory scratch("article-lists-bench");
-        const fs::path& workDir = scratch.path;
-        std::mt19937 random(seed);
-        std::printf("article print files (D): whole run J to the article menu; best of several runs each\n");
-        std::printf("%9s %9s %9s %7s %9s %10s %11s | %8s %8s %8s %8s\n", "articles", "run ms", "floor ms", "ratio",
-                    "peak MB", "file MB", "written MB", "lines", "sort", "lists", "rest");
-        for (const int records : bench::recordCounts(argc, argv, {10'000, 100'000})) {
-            makeArticleFile(workDir / "StArti32.txt", records, random);
-            const Figures figures = measureInChild(workDir, records, records >= 100'000 ? 7 : 15);
-            const double articleMegabytes = static_cast<double>(fs::file_size(workDir / "StArti32.txt")) / (1 << 20);
-            const double rest =
-                figures.runSeconds - figures.linesSeconds - figures.sortSeconds - figures.listsSeconds;
-            std::printf("%9d %9.2f %9.2f %7.2f %9.1f %10.1f %11.1f | %8.2f %8.2f %8.2f %8.2f\n", records,
-                        figures.runSeconds * 1e3, figures.floorSeconds * 1e3,
-                        figures.runSeconds / figures.floorSeconds,
-                        static_cast<double>(figures.peakKilobytes) / 1024.0, articleMegabytes,
-                        static_cast<double>(figures.writtenBytes) / (1 << 20), figures.linesSeconds * 1e3,
-                        figures.sortSeconds * 1e3, figures.listsSeconds * 1e3, rest * 1e3);
-            std::fflush(stdout);
-        }
+        wholeProcesses(scratch.path, bench::recordCounts(argc, argv, {10'000, 100'000, 1'000'000}));
     });
 }

@@ -17,7 +17,15 @@
 // The last columns time the same run as `stueckliste liste BENCH --faktor 3`
 // (no screen, nothing asked) and its ratio to the same floor.
 //
-// Usage: report_run_bench [record count ...]   (default: 10000 100000 1000000)
+// First, as whole processes: `stueckliste -C DIR liste BENCH --faktor 3`
+// started with fork and exec against a floor process that reads the part
+// list and the article file once and writes the bytes of the five files the
+// run leaves, with plain system calls; runs and floors alternate in pairs
+// and the ratio is the median of the pairs' ratios. "faults" are the minor
+// page faults of the program and of the floor, "user ms" and "sys ms" the
+// program's processor time. The in-process table follows with --split.
+//
+// Usage: report_run_bench [--split] [record count ...]   (default: 10000 100000 1000000)
 
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +51,7 @@
 #include "settings/settings_file.h"
 
 #include "bench_support.h"
+#include "whole_process.h"
 
 namespace fs = std::filesystem;
 
@@ -252,9 +261,45 @@ Figures measure(const fs::path& workDir, int repetitions) {
     return figures;
 }
 
+// `liste` as a process of its own against the floor process.
+void wholeProcesses(const fs::path& workDir, const std::vector<Key>& keys, std::mt19937& random,
+                    const std::vector<int>& sizes) {
+    std::printf("liste as whole processes against the floor; median of paired ratios (load %.1f)\n",
+                bench::loadAverage());
+    std::printf("%10s %9s %9s %7s %9s %9s %9s %9s %9s\n", "articles", "run ms", "floor ms", "ratio", "peak MB", "faults",
+                "floor", "user ms", "sys ms");
+    const char* left[] = {"EAGLE/BENCH_1.TXT", "EAGLE/BENCH_2.TXT", "EAGLE/BENCH_3.TXT", "EAGLE/BENCH_4.TXT",
+                          "Ansi.TXT"};
+    for (const int records : sizes) {
+        makeArticleFile(workDir / "StArti32.txt", records, keys, random);
+        const bench::ProcessCommand run{
+            {bench::programBinary().string(), "-C", workDir.string(), "liste", "BENCH", "--faktor", "3"},
+            workDir, "", false, {}};
+        bench::runProcess(run);
+        fs::create_directories(workDir / "floor");
+        bench::ProcessCommand floor{
+            {bench::floorBinary().string(), "-r", "EAGLE/BENCH.txt", "-r", "StArti32.txt"}, workDir, "", false,
+            {}};
+        for (const char* name : left)
+            floor.arguments.insert(floor.arguments.end(), {"-w", "floor/" + fs::path(name).filename().string(),
+                                                           std::to_string(fs::file_size(workDir / name))});
+        const bench::PairedFigures figures = bench::pairedRuns(run, floor, records >= 1'000'000 ? 15 : 31);
+        std::printf("%10d %9.2f %9.2f %7.2f %9.1f %9ld %9ld %9.1f %9.1f\n", records, figures.runSeconds * 1e3,
+                    figures.floorSeconds * 1e3, figures.ratio, static_cast<double>(figures.peakKilobytes) / 1024.0,
+                    figures.runFaults, figures.floorFaults, figures.runUser * 1e3, figures.runSystem * 1e3);
+        std::fflush(stdout);
+        fs::remove_all(workDir / "floor");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool split = argc > 1 && std::string_view(argv[1]) == "--split";
+    if (split) {
+        --argc;
+        ++argv;
+    }
     return bench::runBench("report_run_bench", [&] {
         const bench::ScratchDirectory scratch("report-bench");
         const fs::path& workDir = scratch.path;
@@ -268,6 +313,10 @@ int main(int argc, char** argv) {
             settings.sourcePath = "EAGLE/";
             settings.reportHeader = "Benchmark";
             saveSettings(workDir, settings);
+        }
+        if (!split) {
+            wholeProcesses(workDir, keys, random, bench::recordCounts(argc, argv, {10'000, 100'000, 1'000'000}));
+            return;
         }
 
         std::printf("bill-of-materials run: %d parts, %d groups; best of several runs each\n", partCount, groupKeys);

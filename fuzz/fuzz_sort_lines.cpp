@@ -46,9 +46,12 @@ void checkRecord(std::span<const char, articleRecordSize> bytes) {
     SortLineNumbers numbers;
     appendSortLine(lineWithNumbers, viewArticle(bytes), numbers);
     FUZZ_REQUIRE(lineWithNumbers == line);
-    // The reader drops code 0: the lists read such a run's lines through it
-    // alone. A Ctrl-Z stands inside a quoted text, where it is a character.
-    if (line.find('\0') != std::string::npos) return;
+    // The reader drops code 0: a line with it is left to the reader. A
+    // Ctrl-Z stands inside a quoted text, where it is a character.
+    if (line.find('\0') != std::string::npos) {
+        FUZZ_REQUIRE(!splitSortLine(line) && !splitSortLine(line, numbers));
+        return;
+    }
     FieldReader reader = FieldReader::fromText(line);
     const SortLine read = readSortLine(reader);
     const std::optional<SortLine> split = splitSortLine(line);

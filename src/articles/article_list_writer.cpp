@@ -309,37 +309,13 @@ void writeArticleEntry(ArticleListState& lists, const SortLine& article) {
     }
 }
 
-namespace {
-
-// A reader drops code 0 and ends its text at a Ctrl-Z; a text without either
-// reads back line by line as it was written.
-bool readsAsWritten(std::string_view text) {
-    return text.find('\0') == std::string_view::npos && text.find('\x1A') == std::string_view::npos;
-}
-
-}  // namespace
-
-void writeArticleEntries(ArticleListState& lists, const ListedLines& listed, const std::filesystem::path& sortedPath) {
-    const TextLines& lines = listed.lines;
-    const std::vector<std::uint32_t>& order = listed.order;
-    if (!readsAsWritten(lines.text)) {
-        FieldReader reader = FieldReader::fromText(sortedText(lines, order), LineEnds::CrLf, sortedPath);
-        while (!atEnd(reader)) writeArticleEntry(lists, readSortLine(reader));
+void writeArticleLine(ArticleListState& lists, std::string_view line, const std::filesystem::path& sortedPath) {
+    if (const std::optional<SortLine> fields = splitSortLine(line)) {
+        writeArticleEntry(lists, *fields);
         return;
     }
-    // Each line split where it stands; one with a quote in a text is read
-    // on its own, which gives what reading it among the others gives.
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        prefetchAhead(lines, order, i);
-        if (i + linesAhead < order.size()) __builtin_prefetch(&listed.numbers[order[i + linesAhead]]);
-        const std::string_view line = lineAt(lines, order[i]);
-        if (const std::optional<SortLine> fields = splitSortLine(line, listed.numbers[order[i]])) {
-            writeArticleEntry(lists, *fields);
-            continue;
-        }
-        FieldReader reader = FieldReader::fromText(std::string(line), LineEnds::CrLf, sortedPath);
-        writeArticleEntry(lists, readSortLine(reader));
-    }
+    FieldReader reader = FieldReader::fromText(std::string(line), LineEnds::CrLf, sortedPath);
+    writeArticleEntry(lists, readSortLine(reader));
 }
 
 void finishArticleLists(ArticleListState& lists) {

@@ -6,12 +6,10 @@
 // they grow, beside their final names; the caller puts them in their places.
 
 #include <array>
-#include <cstdint>
 #include <filesystem>
 #include <string>
-#include <vector>
+#include <string_view>
 
-#include "articles/line_sort.h"
 #include "articles/sort_line.h"
 #include "bom/finishing.h"
 #include "platform/clock.h"
@@ -45,17 +43,11 @@ void startArticleLists(ArticleListState& lists);
 // The article's line in each list; a full page then gets a form feed and new
 // headers on lists 1 and 2 (list 3 has no pages).
 void writeArticleEntry(ArticleListState& lists, const SortLine& article);
-// The lines appendSortLine wrote, each with its numbers as they read back,
-// and the order they are listed in.
-struct ListedLines {
-    const TextLines& lines;
-    const std::vector<SortLineNumbers>& numbers;
-    const std::vector<std::uint32_t>& order;
-};
-
-// writeArticleEntry for the article of every line, in their order, as a
-// reader of the file that holds them in that order delivers them (the file
-// at sortedPath, which its failures name).
-void writeArticleEntries(ArticleListState& lists, const ListedLines& listed, const std::filesystem::path& sortedPath);
+// writeArticleEntry for the article of one whole line of the sorted file
+// (CR LF included), as a reader of the file delivers it: split in place, or,
+// when a text holds a quote or code 0, read on its own (the file at
+// sortedPath, which its failures name). A Ctrl-Z inside a text is a
+// character of it.
+void writeArticleLine(ArticleListState& lists, std::string_view line, const std::filesystem::path& sortedPath);
 // The total line of list 2 and the closing page breaks; the lists are complete.
 void finishArticleLists(ArticleListState& lists);

@@ -10,9 +10,11 @@
 
 #include "articles/article_file.h"
 #include "articles/article_list_writer.h"
-#include "articles/line_sort.h"
+#include "articles/number_order.h"
+#include "articles/sorted_file.h"
 #include "articles/sort_line.h"
 #include "bom/finishing.h"
+#include "console/field_reader.h"
 #include "console/frame.h"
 #include "console/prompt.h"
 #include "console/text_file.h"
@@ -65,42 +67,6 @@ bool askToWrite(TextConsole& console) {
     }
 }
 
-// The lines of the intermediate file, the order the sort puts them in, and
-// the numbers of each line as they read back, which spare the lists from
-// parsing them again.
-struct SortedLines {
-    TextLines lines;
-    std::vector<SortLineNumbers> numbers;
-    std::vector<std::uint32_t> order;
-};
-
-// Every record's line, in record order. The tag is not checked. The record
-// buffer holds the last record afterwards, as after reading them one by one;
-// the others are only viewed where they were read.
-SortedLines collectSortLines(Program& program) {
-    ArticleFile file = openArticleFile(program.workDir);
-    const int count = articleCount(file);
-    SortedLines sorted;
-    TextLines& lines = sorted.lines;
-    lines.ends.reserve(static_cast<std::size_t>(count));
-    lines.text.reserve(static_cast<std::size_t>(count) * 160);
-    sorted.numbers.resize(static_cast<std::size_t>(count));
-    const ReadBuffer records = makeReadBuffer(static_cast<std::size_t>(std::min(count, recordsPerRead)) * articleRecordSize);
-    for (int first = 1; first <= count; first += recordsPerRead) {
-        const int last = std::min(count, first + recordsPerRead - 1);
-        readArticleRange(file, first, last, records.get());
-        for (int n = first; n <= last; ++n) {
-            const std::span<const char, articleRecordSize> bytes(
-                records.get() + static_cast<std::size_t>(n - first) * articleRecordSize, articleRecordSize);
-            appendSortLine(lines.text, viewArticle(bytes), sorted.numbers[static_cast<std::size_t>(n - 1)]);
-            lines.ends.push_back(lines.text.size());
-            if (n == count) program.recordBuffer = decodeArticle(bytes);
-        }
-    }
-    closeArticleFile(file);
-    return sorted;
-}
-
 // "Ar3-" + minutes + seconds + ".dat" of the current time.
 std::string copyName(const Program& program) {
     const std::string time = systemTime(program.clock);  // hh:mm:ss
@@ -112,56 +78,129 @@ void reportStep(TextConsole& console, const std::string& text) {
     endLine(console);
 }
 
-// Sorted lines collected into pieces this large cost few writes and stay in
-// the cache while they are written.
-constexpr std::size_t sortedPiece = 1 << 20;
+// What writing the intermediate file leaves for the sort: each record's key
+// and the length of its line.
+struct UnsortedLines {
+    NumberKeys keys;
+    std::vector<std::uint16_t> lengths;  // by record
+    FileVersion version;                 // of the unsorted file as written
+};
 
-// The lines in their sorted order, a piece at a time, so that the sorted
-// text is never held whole beside the unsorted one.
-void writeSortedFile(const std::filesystem::path& path, const SortedLines& sorted) {
-    InPlaceFile file(path);
+// The article file read a piece at a time, each record viewed where it was
+// read and handed to take. The record buffer holds the last record
+// afterwards, as after reading them one by one.
+template <class Take>
+void forEachArticle(Program& program, ArticleFile& file, Take&& take) {
+    const int count = articleCount(file);
+    const ReadBuffer records = makeReadBuffer(static_cast<std::size_t>(std::min(count, recordsPerRead)) * articleRecordSize);
+    for (int first = 1; first <= count; first += recordsPerRead) {
+        const int last = std::min(count, first + recordsPerRead - 1);
+        readArticleRange(file, first, last, records.get());
+        for (int n = first; n <= last; ++n) {
+            const std::span<const char, articleRecordSize> bytes(
+                records.get() + static_cast<std::size_t>(n - first) * articleRecordSize, articleRecordSize);
+            take(viewArticle(bytes));
+            if (n == count) program.recordBuffer = decodeArticle(bytes);
+        }
+    }
+}
+
+// Pieces of the unsorted file collected up to this size cost few writes and
+// stay in the cache while they are written.
+constexpr std::size_t filePiece = 1 << 20;
+
+// Every record's line, in record order, into the unsorted file and its
+// time-named copy at once, a piece at a time, so that neither is held whole.
+// Two runs in the same second write the same copy, so it is replaced. The
+// tag is not checked.
+UnsortedLines writeUnsortedFiles(Program& program, ArticleFile& file) {
+    InPlaceFile unsorted(resolveDosPath(program.workDir, unsortedName));
+    ReplacementFile copy(resolveDosPath(program.workDir, copyName(program)));
+    const auto count = static_cast<std::size_t>(articleCount(file));
+    UnsortedLines lines;
+    lines.keys.entries.reserve(count);
+    lines.keys.tails.reserve(count);
+    lines.lengths.reserve(count);
     std::string piece;
-    piece.reserve(sortedPiece);
-    const std::vector<std::uint32_t>& order = sorted.order;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        prefetchAhead(sorted.lines, order, i);
-        const std::string_view line = lineAt(sorted.lines, order[i]);
-        if (piece.size() + line.size() > sortedPiece) {
-            file.write(piece);
+    piece.reserve(filePiece + 4096);
+    forEachArticle(program, file, [&](const ArticleView& article) {
+        const std::size_t start = piece.size();
+        appendSortLine(piece, article);
+        lines.lengths.push_back(static_cast<std::uint16_t>(piece.size() - start));
+        addNumberKey(lines.keys, sortLineText(article.articleNumber));
+        if (piece.size() >= filePiece) {
+            unsorted.write(piece);
+            copy.write(piece);
             piece.clear();
         }
-        piece.append(line);
-    }
-    file.write(piece);
-    file.finish();
+    });
+    unsorted.write(piece);
+    copy.write(piece);
+    lines.version = unsorted.finish();
+    copy.commit(Durability::Cached);
+    return lines;
 }
+
+// The order of the lines by article number.
+NumberOrder orderLines(Program& program, ArticleFile& file, UnsortedLines& unsorted) {
+    if (!unsorted.keys.overlong) return orderByNumber(std::move(unsorted.keys));
+    // A number with quotes that does not fit a key: the numbers are read
+    // again and compared whole.
+    unsorted.keys = {};
+    std::vector<std::string> numbers;
+    forEachArticle(program, file,
+                   [&](const ArticleView& article) { numbers.emplace_back(sortLineText(article.articleNumber)); });
+    return orderByNumber(numbers);
+}
+
+// The sorted file as it was written: the length of each line and the
+// version of the file.
+struct SortedFile {
+    std::vector<std::uint16_t> lengths;
+    FileVersion version;
+};
 
 // The unsorted file, its time-named copy and the sorted file, each step
-// reported with a line where the DOS commands printed theirs. The lines and
-// their order are kept for the lists.
-SortedLines writeIntermediateFiles(Program& program) {
-    SortedLines sorted = collectSortLines(program);
-    const std::string& text = sorted.lines.text;
-    writeWholeFile(resolveDosPath(program.workDir, unsortedName), text);
-    // The copy is made from the text just written, which is still in memory;
-    // two runs in the same second write the same name, so it is replaced.
-    replaceFile(resolveDosPath(program.workDir, copyName(program)), text, Durability::Cached);
-    reportStep(program.console, "        1 Datei(en) kopiert.");
-    sorted.order = sortedOrder(sorted.lines);
-    writeSortedFile(resolveDosPath(program.workDir, sortedName), sorted);
-    reportStep(program.console, "        " + std::to_string(sorted.order.size()) + " Zeile(n) sortiert.");
-    return sorted;
+// reported with a line where the DOS commands printed theirs.
+SortedFile writeIntermediateFiles(Program& program) {
+    SortedPlaces places;
+    UnsortedLines unsorted;
+    {
+        ArticleFile file = openArticleFile(program.workDir);
+        unsorted = writeUnsortedFiles(program, file);
+        reportStep(program.console, "        1 Datei(en) kopiert.");
+        places = placeLines(orderLines(program, file, unsorted), unsorted.lengths);
+        closeArticleFile(file);
+    }
+    const FileVersion sorted = writeSortedFile(resolveDosPath(program.workDir, unsortedName),
+                                               resolveDosPath(program.workDir, sortedName), places, unsorted.lengths,
+                                               unsorted.version);
+    reportStep(program.console, "        " + std::to_string(places.lengths.size()) + " Zeile(n) sortiert.");
+    return {std::move(places.lengths), sorted};
 }
 
-// The lists from the lines in their sorted order, each line giving the
-// article that a reader of the sorted file would read from it.
-void writeLists(Program& program, const SortedLines& sorted) {
+// The articles of the sorted file, line by line. A file that is not the one
+// just sorted (changed while the run waited) is read whole as it is.
+void writeEntriesFromSortedFile(ArticleListState& lists, const std::filesystem::path& path, const SortedFile& written) {
+    const FileForReading sorted(path);
+    if (sorted.version() != written.version) {
+        FieldReader reader = FieldReader::fromText(readWholeFile(path), LineEnds::CrLf, path);
+        while (!atEnd(reader)) writeArticleEntry(lists, readSortLine(reader));
+        return;
+    }
+    const std::vector<std::uint16_t>& lengths = written.lengths;
+    forEachLine(sorted, lengths.size(), [&](std::size_t place) { return lengths[place]; },
+                [&](std::size_t, std::string_view line) { writeArticleLine(lists, line, path); });
+}
+
+// The lists from the sorted file, in its order.
+void writeLists(Program& program, const SortedFile& sorted) {
     const ArticleListPaths paths{resolveDosPath(program.workDir, listNames[0]),
                                  resolveDosPath(program.workDir, listNames[1]),
                                  resolveDosPath(program.workDir, listNames[2])};
     ArticleListState lists(paths, program.clock, program.today, program.settings.linesPerPage);
     startArticleLists(lists);
-    writeArticleEntries(lists, {sorted.lines, sorted.numbers, sorted.order}, resolveDosPath(program.workDir, sortedName));
+    writeEntriesFromSortedFile(lists, resolveDosPath(program.workDir, sortedName), sorted);
     finishArticleLists(lists);
     // Converted as they were written; in their places one after the other,
     // each with the line of the DOS copy that converted it.
@@ -174,7 +213,7 @@ void writeLists(Program& program, const SortedLines& sorted) {
 Screen writeArticleLists(Program& program) {
     TextConsole& console = program.console;
     if (askToWrite(console)) {
-        const SortedLines sorted = writeIntermediateFiles(program);
+        const SortedFile sorted = writeIntermediateFiles(program);
         endLine(console);
         promptNumber(console, "  sortiert !", PromptForm::NewLine);  // the answer only confirms
         writeLists(program, sorted);

@@ -48,21 +48,6 @@ std::string_view lineAt(const TextLines& lines, std::size_t n) {
     return std::string_view(lines.text).substr(start, lines.ends[n] - start);
 }
 
-void prefetchLine(const TextLines& lines, std::size_t n) {
-    constexpr std::size_t cacheLine = 64;
-    const std::string_view line = lineAt(lines, n);
-    for (std::size_t at = 0; at < line.size(); at += cacheLine) __builtin_prefetch(line.data() + at);
-}
-
-void prefetchAhead(const TextLines& lines, const std::vector<std::uint32_t>& order, std::size_t i) {
-    if (i + 2 * linesAhead < order.size()) {
-        const std::size_t n = order[i + 2 * linesAhead];
-        __builtin_prefetch(&lines.ends[n]);
-        if (n > 0) __builtin_prefetch(&lines.ends[n - 1]);
-    }
-    if (i + linesAhead < order.size()) prefetchLine(lines, order[i + linesAhead]);
-}
-
 std::vector<std::uint32_t> sortedOrder(const TextLines& lines) {
     const Lines text{lines};
     std::vector<Entry> entries(lines.ends.size());
@@ -78,9 +63,6 @@ std::string sortedText(const TextLines& lines) { return sortedText(lines, sorted
 std::string sortedText(const TextLines& lines, const std::vector<std::uint32_t>& order) {
     std::string sorted;
     sorted.reserve(lines.text.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        prefetchAhead(lines, order, i);
-        sorted.append(lineAt(lines, order[i]));
-    }
+    for (const std::uint32_t n : order) sorted.append(lineAt(lines, n));
     return sorted;
 }

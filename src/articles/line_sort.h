@@ -1,7 +1,8 @@
 #pragma once
-// Sorting the lines of a text inside the program, the work DOS "sort" did
-// for the print lists: ascending in plain byte order, which keeps "10"
-// before "9", and stable, so equal lines keep their order.
+// Sorting the lines of a text inside the program as DOS "sort" sorted them:
+// ascending in plain byte order, which keeps "10" before "9", and stable, so
+// equal lines keep their order. The print lists sort the lines of one
+// article number this way.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,16 +22,6 @@ void addLine(TextLines& lines, std::string_view line);
 
 // Line n (from 0) with its line end.
 std::string_view lineAt(const TextLines& lines, std::size_t n);
-
-// Lines taken in sorted order are scattered over a text far larger than the
-// cache, and each would be waited for. Asked for this many lines ahead of
-// its turn, a line is there when it comes.
-inline constexpr std::size_t linesAhead = 16;
-void prefetchLine(const TextLines& lines, std::size_t n);
-// For the line at position i of order: the line linesAhead positions later,
-// and the end entries that find it twice as far ahead, so that finding it
-// does not wait either.
-void prefetchAhead(const TextLines& lines, const std::vector<std::uint32_t>& order, std::size_t i);
 
 // The numbers of the lines in ascending order of their text; the CR LF that
 // ends a line is not compared, so a line that begins another comes before

@@ -45,26 +45,26 @@ struct LineSplitter {
     std::size_t position = 0;
     bool failed = false;
 
-    // The first quote from at on, or the line's end. The texts are short: a
-    // call would cost more than looking at eight bytes at a time while they
-    // are inside the line. A byte of the word equals a quote exactly when the
-    // word xor eight quotes has a zero there; subtracting one from every byte
-    // borrows out of the lowest zero byte first, so the lowest byte whose top
-    // bit the test leaves set is the first quote (read as a little-endian
-    // number, the word's first byte is its lowest).
-    std::size_t quoteFrom(std::size_t at) const {
+    // The first quote or code 0 from at on, or the line's end. The texts
+    // are short: a call would cost more than looking at eight bytes at a
+    // time while they are inside the line. A byte of a word is zero exactly
+    // when subtracting one from every byte borrows out of it first: the
+    // lowest byte whose top bit the test leaves set is the first zero (read
+    // as a little-endian number, the word's first byte is its lowest). A
+    // quote is a zero of the word xor eight quotes.
+    std::size_t stopFrom(std::size_t at) const {
         if constexpr (std::endian::native == std::endian::little) {
             constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
             constexpr std::uint64_t quotes = 0x2222222222222222ull;
+            const auto zeros = [](std::uint64_t word) { return (word - ones) & ~word & highs; };
             for (; at + 8 <= line.size(); at += 8) {
                 std::uint64_t word;
                 std::memcpy(&word, line.data() + at, sizeof word);
-                const std::uint64_t differences = word ^ quotes;
-                const std::uint64_t found = (differences - ones) & ~differences & highs;
+                const std::uint64_t found = zeros(word ^ quotes) | zeros(word);
                 if (found != 0) return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
             }
         }
-        while (at < line.size() && line[at] != '"') ++at;
+        while (at < line.size() && line[at] != '"' && line[at] != '\0') ++at;
         return at;
     }
 
@@ -81,7 +81,8 @@ struct LineSplitter {
             return {};
         }
         const std::size_t start = ++position;
-        position = quoteFrom(position);
+        position = stopFrom(position);
+        if (position < line.size() && line[position] == '\0') failed = true;  // the reader drops it
         const std::string_view field = line.substr(start, position - start);
         ++position;  // the closing quote, or past the end when there is none
         return field;
@@ -110,6 +111,8 @@ struct LineSplitter {
 
 }  // namespace
 
+std::string_view sortLineText(std::string_view text) { return trimmed(text); }
+
 std::string formatSortLine(const ArticleRecord& record) {
     std::string line;
     appendSortLine(line, viewArticle(record));
@@ -117,8 +120,14 @@ std::string formatSortLine(const ArticleRecord& record) {
 }
 
 void appendSortLine(std::string& text, const ArticleView& r) {
-    SortLineNumbers unused;
-    appendSortLine(text, r, unused);
+    appendFieldLine(text, {
+        trimmed(r.articleNumber), trimmed(r.package1),     trimmed(r.package2),     trimmed(r.value1),
+        trimmed(r.value2),        trimmed(r.description1), trimmed(r.description2), trimmed(r.tag),
+        r.assemblyPrice,          trimmed(r.supplier1),    trimmed(r.orderNumber1), r.price1,
+        trimmed(r.supplier2),     trimmed(r.orderNumber2), r.price2,                trimmed(r.supplier3),
+        trimmed(r.orderNumber3),  r.price3,                r.quantity,              trimmed(r.location),
+        static_cast<float>(r.rZahl), trimmed(r.changeDate),
+    });
 }
 
 void appendSortLine(std::string& text, const ArticleView& r, SortLineNumbers& n) {

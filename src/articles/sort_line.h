@@ -50,6 +50,10 @@ struct SortLineNumbers {
     float rZahl = 0;
 };
 
+// A text of the record as its line holds it: without blanks at either end.
+// A view into text.
+std::string_view sortLineText(std::string_view text);
+
 // The record's line, CR LF included: every text without blanks at either
 // end and in quotes, every number (rZahl too) in comma-separated form. The
 // tag is not checked; it is written like any other text.
@@ -65,10 +69,10 @@ void appendSortLine(std::string& text, const ArticleView& article, SortLineNumbe
 SortLine readSortLine(FieldReader& reader);
 
 // The fields of one whole line that appendSortLine wrote (CR LF included),
-// found in place without a reader: what readSortLine reads from that line in
-// a text that holds no code 0 and no Ctrl-Z (which the reader drops and
-// stops at). Nothing when a text of the line holds a quote, which the line
-// holds doubled: such a line is left to readSortLine. The texts are views
+// found in place without a reader: what readSortLine reads from that line,
+// a Ctrl-Z inside a text being a character of it. Nothing when a text of the
+// line holds a quote, which the line holds doubled, or code 0, which the
+// reader drops: such a line is left to readSortLine. The texts are views
 // into line.
 std::optional<SortLine> splitSortLine(std::string_view line);
 // The same for a line that appendSortLine wrote together with numbers: they

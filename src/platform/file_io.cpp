@@ -22,6 +22,12 @@ struct OpenForReading {
     int descriptor;
 };
 
+FileVersion versionOf(const struct stat& status) {
+    return {static_cast<std::uintmax_t>(status.st_dev), static_cast<std::uintmax_t>(status.st_ino),
+            static_cast<std::uintmax_t>(status.st_size),
+            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
 // A write of zero bytes makes no progress; the disk is taken to be full.
 int writeFault(ssize_t result) { return result < 0 ? errno : ENOSPC; }
 
@@ -102,6 +108,28 @@ void writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {
     file.finish();
 }
 
+FileForReading::FileForReading(std::filesystem::path path) : path_(std::move(path)) {
+    descriptor_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor_ < 0) throw fileFailure(path_, errno);
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0) {
+        const int error = errno;
+        ::close(descriptor_);
+        throw fileFailure(path_, error);
+    }
+    version_ = versionOf(status);
+}
+
+FileVersion FileForReading::currentVersion() const {
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0) throw fileFailure(path_, errno);
+    return versionOf(status);
+}
+
+FileForReading::~FileForReading() { ::close(descriptor_); }
+
+void FileForReading::read(char* out, std::size_t size, off_t offset) const { readAt(descriptor_, path_, out, size, offset); }
+
 InPlaceFile::InPlaceFile(std::filesystem::path path) : path_(std::move(path)) {
     descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (descriptor_ < 0) throw fileFailure(path_, errno);
@@ -116,11 +144,13 @@ void InPlaceFile::write(std::string_view bytes) {
     written_ += static_cast<off_t>(bytes.size());
 }
 
-void InPlaceFile::finish() {
+FileVersion InPlaceFile::finish() {
     struct stat status {};
     if (::fstat(descriptor_, &status) != 0) throw fileFailure(path_, errno);
     if (S_ISREG(status.st_mode) && ::ftruncate(descriptor_, written_) != 0) throw fileFailure(path_, errno);
+    if (::fstat(descriptor_, &status) != 0) throw fileFailure(path_, errno);
     if (::close(std::exchange(descriptor_, -1)) != 0) throw fileFailure(path_, errno);
+    return versionOf(status);
 }
 
 void readAt(int descriptor, const std::filesystem::path& path, char* out, std::size_t size, off_t offset) {

@@ -46,6 +46,14 @@ void writeWholeFile(const std::filesystem::path& path, std::string_view bytes);
 // stays the same file (its permissions and links kept) and is not emptied
 // first: ext4 sends a file that was emptied and written again to the disk
 // when it is closed, and emptying it again waits for that.
+// What tells one state of a file from another: the file itself, its size
+// and the time of its last change.
+struct FileVersion {
+    std::uintmax_t device = 0, inode = 0, size = 0;
+    std::int64_t changed = 0;  // nanoseconds
+    bool operator==(const FileVersion&) const = default;
+};
+
 class InPlaceFile {
 public:
     explicit InPlaceFile(std::filesystem::path path);
@@ -55,12 +63,38 @@ public:
 
     void write(std::string_view bytes);
     // Cuts the file to what was written and closes it; a failure throws.
-    void finish();
+    // The version it is left in.
+    FileVersion finish();
 
 private:
     std::filesystem::path path_;
     int descriptor_ = -1;
     off_t written_ = 0;
+};
+
+// A file open for reading at offsets of the caller's choice, closed at the
+// end of its scope. Opening a file that cannot be read throws.
+class FileForReading {
+public:
+    explicit FileForReading(std::filesystem::path path);
+    ~FileForReading();
+    FileForReading(const FileForReading&) = delete;
+    FileForReading& operator=(const FileForReading&) = delete;
+
+    // The size and version when it was opened.
+    std::uintmax_t size() const { return version_.size; }
+    const FileVersion& version() const { return version_; }
+    // The version it is in now, which a write since it was opened changes.
+    FileVersion currentVersion() const;
+    // Exactly size bytes from offset into out; a file that ends before them
+    // is an I/O fault.
+    void read(char* out, std::size_t size, off_t offset) const;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    int descriptor_ = -1;
+    FileVersion version_;
 };
 
 // Exactly size bytes from offset of the open file descriptor (path names it

@@ -93,7 +93,7 @@ std::vector<std::string> fieldsOf(const SortLine& line) {
 
 // The lists split each line in place instead of reading it; that has to give
 // what the reader gives, for every text a line can hold and every number
-// form, and leave a line with a quote in a text to the reader.
+// form, and leave a line with a quote or code 0 in a text to the reader.
 TEST(SortLine, SplitInPlaceGivesWhatTheReaderReads) {
     struct Case {
         const char* what;
@@ -134,6 +134,10 @@ TEST(SortLine, SplitInPlaceGivesWhatTheReaderReads) {
         {"a quote at the start of the first text", [](ArticleRecord& r) { r.articleNumber = "\"1"; }, false},
         {"a quote at the end of the last text", [](ArticleRecord& r) { r.changeDate = "01.01.0\""; }, false},
         {"a text of one quote", [](ArticleRecord& r) { r.location = "\""; }, false},
+        // Code 0, which the reader drops, in a long text and as a short one.
+        {"code 0 inside a long text",
+         [](ArticleRecord& r) { r.description2 = std::string("Metallschicht\0 1% 0,6W", 23); }, false},
+        {"a text of code 0", [](ArticleRecord& r) { r.location = std::string("\0", 1); }, false},
     };
     for (const Case& c : cases) {
         ArticleRecord record = fullArticle();

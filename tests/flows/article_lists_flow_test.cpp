@@ -141,4 +141,32 @@ TEST_F(ArticleListsFlowTest, AFailingRunLeavesTheListsOfTheLastRun) {
         EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind: " << entry.path();
 }
 
+// The lists are written from the sorted file as it is after the
+// confirmation: one changed while the run waited is read as it stands, one
+// removed fails and leaves the lists of the last run.
+TEST_F(ArticleListsFlowTest, TheListsReadTheSortedFileAsItIsAfterTheConfirmation) {
+    const std::string changed =
+        "\"7\",\"DIL8\",\"\",\"NE555\",\"\",\"Timer\",\"\",\"ST29\",0,\"\",\"\",0,\"\",\"\",0,\"\",\"\",0,3,\"K1\",0,\"\"\r\n";
+    terminal.type("J");
+    terminal.check([&] { dir.write("Artikel3.sor", changed); });
+    terminal.type("\r");
+    run();
+    ASSERT_EQ(next, Screen::ArticleMenu);
+    const std::string list1 = dir.read("ArtiDru1.txt");
+    EXPECT_NE(list1.find("\r\n    7        DIL8      NE555       K1          Timer\r\n\f\r\n"), std::string::npos) << list1;
+    EXPECT_EQ(list1.find("0603"), std::string::npos);
+
+    terminal.type("J");
+    terminal.check([&] { fs::remove(dir.file("Artikel3.sor")); });
+    terminal.type("\r");
+    try {
+        run();
+        FAIL() << "the sorted file was gone";
+    } catch (const FileFailure& failure) {
+        EXPECT_STREQ(failure.what(), "Datei nicht gefunden");
+        EXPECT_EQ(failure.path, dir.file("Artikel3.sor").string());
+    }
+    EXPECT_EQ(dir.read("ArtiDru1.txt"), list1);
+}
+
 }  // namespace
