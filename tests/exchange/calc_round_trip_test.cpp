@@ -5,7 +5,10 @@
 
 #include <gmock/gmock.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <cerrno>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,8 +28,9 @@ bool calcInstalled() {
     return false;
 }
 
-// soffice --headless with the arguments, without a shell; true when it
-// ended with 0.
+// soffice --headless with the arguments, without a shell, in a process
+// group of its own; true when it ended with 0. One that hangs is ended
+// (with the processes it started) after two minutes.
 bool runCalc(const std::filesystem::path& profile, std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"soffice", "-env:UserInstallation=file://" + profile.string(), "--headless", "--norestore"});
     std::vector<char*> argv;
@@ -36,12 +40,27 @@ bool runCalc(const std::filesystem::path& profile, std::vector<std::string> argu
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t child = 0;
-    const int started = posix_spawnp(&child, "soffice", &actions, nullptr, argv.data(), environ);
+    const int started = posix_spawnp(&child, "soffice", &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (started != 0) return false;
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    for (int waited = 0;; ++waited) {
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child) break;
+        if (ended < 0 && errno != EINTR) return false;
+        if (waited == 1200) {
+            ADD_FAILURE() << "soffice did not end within two minutes";
+            ::kill(-child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return false;
+        }
+        ::poll(nullptr, 0, 100);
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
