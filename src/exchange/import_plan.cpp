@@ -74,18 +74,22 @@ ImportPlanner::ImportPlanner(std::string_view storedFile, std::string today)
     : stored_(storedFile),
       count_(static_cast<int>(storedFile.size() / articleRecordSize)),
       changeDate_(today.substr(0, 6) + today.substr(8, 2)),
-      rowOf_(static_cast<std::size_t>(count_) + 1, 0) {
-    storedNumbers_.reserve(static_cast<std::size_t>(count_));
-    for (int n = 1; n <= count_; ++n)
-        storedNumbers_.push_back({numberBytes(storedRecord(n).articleNumber), n, 0, true});
-    std::stable_sort(storedNumbers_.begin(), storedNumbers_.end(), byNumber);
-}
+      rowOf_(static_cast<std::size_t>(count_) + 1, 0) {}
 
 void ImportPlanner::problem(int row, int column, std::string text) {
     plan_.problems.push_back({row, column, std::move(text)});
 }
 
-int ImportPlanner::storedRecordOf(const NumberBytes& number) const {
+// The first record with the number. The index of the stored numbers is
+// made for the first row that asks: a sheet whose rows all name their
+// records needs none.
+int ImportPlanner::storedRecordOf(const NumberBytes& number) {
+    if (!numbersIndexed_) {
+        numbersIndexed_ = true;
+        storedNumbers_.reserve(static_cast<std::size_t>(count_));
+        for (int n = 1; n <= count_; ++n) storedNumbers_.push_back({numberBytes(storedRecord(n).articleNumber), n, 0, true});
+        std::stable_sort(storedNumbers_.begin(), storedNumbers_.end(), byNumber);
+    }
     const auto found = std::lower_bound(storedNumbers_.begin(), storedNumbers_.end(), NumberKey{number, 0, 0, false}, byNumber);
     return found != storedNumbers_.end() && found->number == number ? found->recordNumber : 0;
 }

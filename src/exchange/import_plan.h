@@ -58,7 +58,7 @@ private:
     int recordOfRow(int rowNumber, const SheetRow& row);
     bool applyColumns(int rowNumber, const SheetRow& row, const ArticleBytes& stored, const ArticleView& view,
                       std::optional<ArticleRecord>& changed, bool& dateSet);
-    int storedRecordOf(const std::array<char, 13>& number) const;
+    int storedRecordOf(const std::array<char, 13>& number);
     ArticleView storedRecord(int n) const;
     void problem(int row, int column, std::string text);
 
@@ -68,7 +68,8 @@ private:
     bool headerSeen_ = false;
     std::vector<int> columnOf_;  // by sheet column: the article column, or -1
     int recordColumn_ = -1, numberColumn_ = -1, dateColumn_ = -1;
-    std::vector<NumberKey> storedNumbers_;  // sorted
+    std::vector<NumberKey> storedNumbers_;  // sorted, once a row asks
+    bool numbersIndexed_ = false;
     std::vector<NumberKey> rowNumbers_;
     std::vector<int> rowOf_;                // by record: the row that named it, 0 when none
     ImportPlan plan_;
