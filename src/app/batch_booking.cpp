@@ -108,7 +108,7 @@ void bookPartList(BatchProgram& batch, const BatchCommand& command, std::ostream
     if (readBatchPartList(batch, command))
         throw FileFailure(std::string("Die Stückliste hat mehr als 1900 Bauteile und wird nicht ganz gelesen;"
                                       " es wird nichts abgebucht"_dos),
-                          resolveDosPath(program.workDir, partListFileName(program, command.partList)).string());
+                          program.parts.sourceFile.string());
     // One lock from the first read to the last write: the run books against
     // the quantities as they are, and no other booking comes between.
     LockedArticleFile locked =

@@ -4,11 +4,10 @@
 
 #include "console/prompt.h"
 #include "console/text_ops.h"
+#include "platform/dos_names.h"
 #include "platform/codepage.h"
 
 namespace {
-
-constexpr std::size_t partListNameLength = 8;
 
 BatchParse refused(std::string_view why, std::string argument = {}) {
     return {std::nullopt, std::string(why), std::move(argument)};
@@ -32,9 +31,11 @@ OptionValue optionValue(const std::vector<std::string>& arguments, std::size_t& 
 }
 
 // The part list's name as the screen takes it: the name typed at
-// " Quell-Datei -> ", which may be given with ".txt". The refusal, if any,
-// goes to why.
-std::optional<std::string> partListName(const std::string& given, std::string_view& why) {
+// " Quell-Datei -> ", which may be given with ".txt"; or a path to a design
+// anywhere, which is used as given. The refusal, if any, goes to why.
+std::optional<std::string> partListName(const std::string& given, bool& isPath, std::string_view& why) {
+    isPath = given.find('/') != std::string::npos;
+    if (isPath) return shownDosName(given);
     std::string name = given;
     if (upperCase(rightText(name, 4)) == ".TXT") name.resize(name.size() - 4);
     const std::optional<std::string> dosName = cp437::fromUtf8(name);
@@ -42,8 +43,8 @@ std::optional<std::string> partListName(const std::string& given, std::string_vi
         why = "Der Name der Stückliste hat Zeichen, die es im DOS-Zeichensatz nicht gibt: "_dos;
         return std::nullopt;
     }
-    if (trimBlanks(*dosName).empty() || dosName->size() > partListNameLength) {
-        why = "Der Name der Stückliste hat 1 bis 8 Zeichen (ohne .txt): "_dos;
+    if (trimBlanks(*dosName).empty()) {
+        why = "Der Name der Stückliste ist leer: "_dos;
         return std::nullopt;
     }
     return dosName;
@@ -133,9 +134,11 @@ BatchParse parseBatchCommand(const std::vector<std::string>& arguments) {
     if (names.empty()) return refused(word + std::string(": der Name der Stückliste fehlt."_dos));
     if (names.size() > 1) return refused(word + std::string(": nur eine Stückliste je Aufruf, nicht auch "_dos), names[1]);
     std::string_view why;
-    const std::optional<std::string> name = partListName(names[0], why);
+    bool isPath = false;
+    const std::optional<std::string> name = partListName(names[0], isPath, why);
     if (!name) return refused(why, names[0]);
     command.partList = *name;
+    if (isPath) command.partListPath = names[0];
     return {command, {}, {}};
 }
 
@@ -145,6 +148,8 @@ std::string batchHelpText() {
         "  liste NAME      schreibt die Listen der Bauteil-Liste NAME aus dem Quellenpfad\n"
         "                  (StPL32.txt): NAME_1.TXT bis NAME_3.TXT wie Stückliste(n)\n"
         "                  erstellen und die Fehlteilliste NAME_4.TXT\n"
+        "  liste PFAD      ebenso für einen KiCad-Entwurf (.kicad_sch, .xml, .csv) an\n"
+        "                  beliebiger Stelle; die Listen liegen neben ihm\n"
         "  abbuchen NAME   bucht die Bauteile von NAME aus dem Lager (StArti32.txt) ab,\n"
         "                  jede Buchung auch ins Journal StJourn.txt\n"
         "  --faktor F      Bestell-Faktor, die Anzahl der Platinen (sonst 1); bei\n"

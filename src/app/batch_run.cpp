@@ -5,6 +5,7 @@
 #include "bom/report_run.h"
 #include "exchange/run_sheets.h"
 #include "platform/codepage.h"
+#include "platform/dos_names.h"
 #include "platform/replacement_file.h"
 
 namespace {
@@ -18,13 +19,23 @@ struct RunSheet {
 // NAME.csv and the order files beside the lists, under their base name.
 std::vector<RunSheet> runSheets(const Program& program, const BatchCommand& command, const std::vector<RunGroup>& groups) {
     std::vector<RunSheet> sheets;
+    // Where the shortfall list goes, under the name it has without "_4.TXT".
+    const std::filesystem::path directory = reportListPaths(program).shortfall.parent_path();
     const std::string shortfall = reportListNames(program).shortfall;
-    const std::string stem = shortfall.substr(0, shortfall.size() - std::string_view("_4.TXT").size());
-    if (command.sheet)
-        sheets.push_back({"Stückliste CSV: "_dos, programPath(program, stem + ".csv"), bomSheetText(groups, program.orderFactor)});
+    std::string stem = shortfall.substr(0, shortfall.size() - std::string_view("_4.TXT").size());
+    stem.erase(0, stem.find_last_of("/\\") + 1);
+    const auto beside = [&](const std::string& dosName) { return resolveDosPath(directory, dosName); };
+    if (command.sheet) {
+        std::filesystem::path path = beside(stem + ".csv");
+        // A KiCad design may be a CSV of that very name: it is never written over.
+        std::error_code unknown;
+        if (command.partListPath && std::filesystem::equivalent(path, program.workDir / *command.partListPath, unknown))
+            path = beside(stem + "_Liste.csv");
+        sheets.push_back({"Stückliste CSV: "_dos, path, bomSheetText(groups, program.orderFactor)});
+    }
     if (command.orders)
         for (OrderFile& file : orderFiles(groups, program.orderFactor))
-            sheets.push_back({"Bestellung:     ", programPath(program, stem + "_" + file.supplierName + ".csv"), std::move(file.text)});
+            sheets.push_back({"Bestellung:     ", beside(stem + "_" + file.supplierName + ".csv"), std::move(file.text)});
     for (const RunSheet& sheet : sheets) checkReplaceable(sheet.path);
     return sheets;
 }

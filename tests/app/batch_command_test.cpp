@@ -34,6 +34,8 @@ TEST(BatchCommandTest, Accepted) {
         {{"liste", "--faktor", "1e1", "N"}, List, "N", 10, {}, {}, false},
         {{"abbuchen", "--probe", "--", "-x"}, Book, "-x", 1, {}, {}, true},
         {{"liste", "--faktor", "2", "--", "--help"}, List, "--help", 2, {}, {}, false},
+        // Long names, as the screen takes them when the file exists.
+        {{"liste", "NEUNZEICH.txt"}, List, "NEUNZEICH", 1, {}, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[1]);
@@ -50,6 +52,12 @@ TEST(BatchCommandTest, Accepted) {
     }
     EXPECT_TRUE(parseBatchCommand({"abbuchen", "--help", "--unbekannt"}).command->help);
     EXPECT_TRUE(parseBatchCommand({"liste", "-h"}).command->help);
+    // A path (it holds a '/') is kept as given, also with characters CP437 lacks.
+    const BatchParse path = parseBatchCommand({"liste", "../board/€.kicad_sch"});
+    ASSERT_TRUE(path.command);
+    EXPECT_EQ(path.command->partListPath, "../board/€.kicad_sch");
+    EXPECT_EQ(path.command->partList, "../board/?.kicad_sch");
+    EXPECT_FALSE(parseBatchCommand({"liste", "NETZ"}).command->partListPath);
     EXPECT_TRUE(isBatchCommand("liste"));
     EXPECT_TRUE(isBatchCommand("abbuchen"));
     EXPECT_FALSE(isBatchCommand("Liste"));
@@ -77,8 +85,8 @@ TEST(BatchCommandTest, Refused) {
         {{"abbuchen", "-x", "A"}, "Unbekannte Option für abbuchen: ", "-x"},
         {{"liste", "--", "A", "--probe"}, "liste: nur eine Stückliste je Aufruf, nicht auch ", "--probe"},
         {{"liste", "--"}, "liste: der Name der Stückliste fehlt.", ""},
-        {{"liste", "NEUNZEICH.txt"}, "Der Name der Stückliste hat 1 bis 8 Zeichen (ohne .txt): ", "NEUNZEICH.txt"},
-        {{"liste", ".txt"}, "Der Name der Stückliste hat 1 bis 8 Zeichen (ohne .txt): ", ".txt"},
+        {{"liste", ".txt"}, "Der Name der Stückliste ist leer: ", ".txt"},
+        {{"liste", "  "}, "Der Name der Stückliste ist leer: ", "  "},
         {{"liste", "A\u20AC"}, "Der Name der Stückliste hat Zeichen, die es im DOS-Zeichensatz nicht gibt: ", "A\u20AC"},
     };
     // A booking's factor is the number of boards: 0, a sign, a fraction or

@@ -98,6 +98,21 @@ TEST_F(RunSheetsTest, BillOfMaterialsAsCsvWithNumbersAsNumbers) {
     EXPECT_TRUE(bytes.find("\r\n4;\"R1 R2\";") != std::string::npos);
 }
 
+TEST_F(RunSheetsTest, ADesignGivenByItsPathGetsItsSheetsBesideIt) {
+    dir.write("board/netz.csv", "\"Reference\",\"Value\",\"Footprint\"\n\"R1\",\"10k\",\"R:0207/10\"\n"
+                                "\"R2\",\"10k\",\"R:0207/10\"\n");
+    const std::string design = dir.read("board/netz.csv");
+    ASSERT_EQ(run({"liste", "board/netz.csv", "--faktor", "4", "--csv", "--bestellung"}), 0) << err;
+    // The design is a CSV of the sheet's name: it stays, the sheet takes another.
+    EXPECT_EQ(dir.read("board/netz.csv"), design);
+    EXPECT_THAT(out, ::testing::HasSubstr("Stückliste CSV: board/netz_Liste.csv\n"));
+    EXPECT_TRUE(dir.read("board/netz_Liste.csv").starts_with("\xEF\xBB\xBF\"Menge\";"));
+    EXPECT_THAT(out, ::testing::HasSubstr("Bestellung:     board/netz_Reichelt.csv\n"));
+    const std::vector<SheetRow> rows = csvRows(dir.read("board/netz_Reichelt.csv"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_THAT(texts(rows[1]), ElementsAre("METALL 10K", "3", "1001", "10k", "0,082"));
+}
+
 TEST(OrderFileName, SupplierNamesMadeSafe) {
     EXPECT_EQ(fileNamePart("Reichelt"), "Reichelt");
     EXPECT_EQ(fileNamePart("B\x81rklin / K\x94ln"), "B\x81rklin_K\x94ln");
