@@ -119,6 +119,10 @@ BatchParse parseBatchCommand(const std::vector<std::string>& arguments) {
             command.directories.push_back(*directory.value);
         } else if (argument == "--probe" && command.kind == BatchCommand::Kind::Book) {
             command.probe = true;
+        } else if (argument == "--csv" && command.kind == BatchCommand::Kind::List) {
+            command.sheet = true;
+        } else if (argument == "--bestellung" && command.kind == BatchCommand::Kind::List) {
+            command.orders = true;
         } else if (argument == "--zurueck" && command.kind == BatchCommand::Kind::Book) {
             command.putBack = true;
         } else if (argument.size() > 1 && argument[0] == '-') {
@@ -153,6 +157,9 @@ std::string batchHelpText() {
         "                  auch mit Komma (2,5)\n"
         "  --werte DATEI   Werte für Bauteile ohne Value: je Zeile BAUTEIL=WERT\n"
         "  --probe         (abbuchen) nur zeigen, was abgebucht würde\n"
+        "  --csv           (liste) auch die Stückliste als NAME.csv für Tabellen\n"
+        "  --bestellung    (liste) aus der Fehlteilliste je Lieferant NAME_LIEFERANT.csv\n"
+        "                  zum Hochladen in den Warenkorb eines Shops\n"
         "  --zurueck       (abbuchen) eine falsche Abbuchung zurückbuchen: dieselben\n"
         "                  Mengen kommen wieder ins Lager (Journal: zurück NAME xF)\n"
         "Rückgabewert: 0 fertig, 1 Dateifehler (Grund auf der Fehlerausgabe),\n"

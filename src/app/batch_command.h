@@ -1,6 +1,6 @@
 #pragma once
 // The two commands that run without a terminal:
-//   stueckliste liste NAME|PFAD [--faktor F] [--werte DATEI] [-C DIR]
+//   stueckliste liste NAME|PFAD [--faktor F] [--werte DATEI] [-C DIR] [--csv] [--bestellung]
 //   stueckliste abbuchen NAME|PFAD [--faktor F] [--werte DATEI] [-C DIR] [--probe] [--zurueck]
 // Their words follow the program's own: German.
 
@@ -18,6 +18,8 @@ struct BatchCommand {
     std::optional<std::string> valuesFile;  // --werte, as given
     std::vector<std::string> directories;  // -C DIR, in the order given
     bool probe = false;                    // abbuchen --probe: show what would be booked, write nothing
+    bool sheet = false;                    // liste --csv: the bill of materials as NAME.csv too
+    bool orders = false;                   // liste --bestellung: an order file per supplier
     bool putBack = false;                  // abbuchen --zurueck: book the same quantities back in
     bool help = false;                     // --help: show the usage, do nothing else
 };

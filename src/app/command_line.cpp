@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/batch_command.h"
+#include "exchange/exchange_command.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -40,7 +41,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
     line.operands.assign(arguments.begin() + static_cast<std::ptrdiff_t>(next), arguments.end());
     if (!line.operands.empty() && line.action == CommandLine::Action::RunScreens) {
-        if (!isBatchCommand(line.operands.front())) return refused("Unbekannter Befehl: "_dos, line.operands.front());
+        if (!isBatchCommand(line.operands.front()) && !isExchangeCommand(line.operands.front())) return refused("Unbekannter Befehl: "_dos, line.operands.front());
         line.action = CommandLine::Action::RunBatch;
     }
     return line;
@@ -49,8 +50,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 std::string usageText() {
     return std::string(
         "Aufruf: stueckliste [-C VERZEICHNIS]\n"
-        "        stueckliste [-C VERZEICHNIS] liste NAME [--faktor F] [--werte DATEI]\n"
+        "        stueckliste [-C VERZEICHNIS] liste NAME [--faktor F] [--werte DATEI] [--csv] [--bestellung]\n"
         "        stueckliste [-C VERZEICHNIS] abbuchen NAME [--faktor F] [--werte DATEI] [--probe] [--zurueck]\n"
+        "        stueckliste [-C VERZEICHNIS] export [DATEI.xlsx | DATEI.csv | -]\n"
+        "        stueckliste [-C VERZEICHNIS] import DATEI [--probe]\n"
         "        stueckliste --help | --version\n"_dos);
 }
 
@@ -65,7 +68,7 @@ std::string helpText() {
         "                  Artikel-Datei (StArti32.txt) und relative Pfade gelten dort\n"
         "  -h, --help      diese Hilfe zeigen\n"
         "      --version   die Version zeigen\n"
-        "\n"_dos) + batchHelpText() + std::string(
+        "\n"_dos) + batchHelpText() + "\n" + exchangeHelpText() + std::string(
         "\n"
         "Mehr in der Anleitung: man stueckliste\n"_dos);
 }

@@ -11,7 +11,7 @@ struct CommandLine {
         ShowHelp,     // --help
         ShowVersion,  // --version
         Refuse,       // a bad command line: say why, show the usage, exit 2
-        RunBatch,     // a command without a terminal (liste, abbuchen): the operands from its word on
+        RunBatch,     // a command without a terminal (liste, abbuchen, export, import): the operands from its word on
     };
     Action action = Action::RunScreens;
     // -C DIR, in the order given; each counts from the one before.

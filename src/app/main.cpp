@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/main_menu.h"
 #include "app/shell_text.h"
+#include "exchange/exchange_command.h"
 #include "platform/codepage.h"
 #include "platform/failures.h"
 #include "platform/tty_terminal.h"
@@ -66,8 +67,22 @@ void refuse(std::string_view dosReason, const std::string& argument) {
     std::cerr << "Mehr mit: stueckliste --help\n";
 }
 
+// export and import: their messages are UTF-8 already.
+int runExchange(const CommandLine& line) {
+    const ExchangeParse parse = parseExchangeCommand(line.operands);
+    if (!parse.command) {
+        std::cerr << "stueckliste: " << parse.refusal << '\n';
+        say(std::cerr, usageText());
+        std::cerr << "Mehr mit: stueckliste --help\n";
+        return badUse;
+    }
+    if (!enterDirectories(line.directories) || !enterDirectories(parse.command->directories)) return badUse;
+    return runExchangeCommand(*parse.command, std::filesystem::current_path(), Clock{}, std::cout, std::cerr);
+}
+
 // liste and abbuchen: options of their own after their word, -C also before it.
 int runBatch(const CommandLine& line) {
+    if (isExchangeCommand(line.operands.front())) return runExchange(line);
     const BatchParse parse = parseBatchCommand(line.operands);
     if (!parse.command) {
         refuse(parse.refusal, parse.refusedArgument);

@@ -165,6 +165,22 @@ void countRecords(ArticleFile& file) {
     file.count = static_cast<int>(records);
 }
 
+// Whether the name now leads to another file than the one open: an import
+// has put a new article file in the old one's place.
+bool replacedMeanwhile(const ArticleFile& file) {
+    struct stat held {}, named {};
+    if (::fstat(file.fd, &held) != 0 || ::stat(file.path.c_str(), &named) != 0) return false;
+    return held.st_dev != named.st_dev || held.st_ino != named.st_ino;
+}
+
+// The file the name leads to now, opened as the old one was.
+void reopenArticleFile(ArticleFile& file) {
+    const int access = ::fcntl(file.fd, F_GETFL) & O_ACCMODE;
+    const int fd = openRegularFile(file.path, access);
+    ::close(file.fd);
+    file.fd = fd;
+}
+
 }  // namespace
 
 ArticleFile openArticleFile(const std::filesystem::path& workDir) {
@@ -185,6 +201,13 @@ LockedArticleFile openExistingArticleFile(const std::filesystem::path& workDir, 
 
 FileLock lockArticleFile(ArticleFile& file, LockMode mode) {
     FileLock lock = lockWholeFile(file.fd, mode, file.path.string());
+    // A program that waited for the lock of a file an import has replaced
+    // would read and write a file no name leads to any more.
+    for (int again = 0; again < 10 && replacedMeanwhile(file); ++again) {
+        lock.release();
+        reopenArticleFile(file);
+        lock = lockWholeFile(file.fd, mode, file.path.string());
+    }
     countRecords(file);
     return lock;
 }

@@ -66,6 +66,8 @@ LockedArticleFile openExistingArticleFile(const std::filesystem::path& workDir, 
 // Other programs may use the file at the same time. A read that must see the
 // records as one whole, and every change, holds a lock on the file
 // meanwhile; taking it counts the records anew, as the file holds them now.
+// When an import has put a new file in the old one's place meanwhile, the
+// new one is opened (as the old one was) and locked instead.
 FileLock lockArticleFile(ArticleFile& file, LockMode mode);
 
 // The whole records in the file when it was opened, plus those appended since.

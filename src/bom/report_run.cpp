@@ -116,7 +116,7 @@ ReportLists::ReportLists(const ReportListPaths& paths)
     : lists{PendingList(paths.placement), PendingList(paths.order), PendingList(paths.excel),
             PendingList(paths.shortfall, ListCharset::windows)} {}
 
-void writeReportLists(Program& program, ReportLists& lists, RunDisplay display) {
+std::vector<RunGroup> writeReportLists(Program& program, ReportLists& lists, RunDisplay display) {
     // Without a screen the mirror of the placement list goes nowhere.
     TextBuffer unseen;
     ReportState state(display == RunDisplay::screen ? TextWriter(program.console) : TextWriter(unseen),
@@ -126,7 +126,7 @@ void writeReportLists(Program& program, ReportLists& lists, RunDisplay display) 
     writeOrderHeader(state);
     writeExcelHeader(state);
     if (program.orderFactor == 0) askOrderFactor(program);
-    const std::vector<RunGroup> groups = writeGroups(program, state, display);
+    std::vector<RunGroup> groups = writeGroups(program, state, display);
     writeListEnds(state, program.orderFactor);
     clearHandledMarks(program.parts);
     lists.lists[0].text = std::move(state.placementList.text);
@@ -135,6 +135,7 @@ void writeReportLists(Program& program, ReportLists& lists, RunDisplay display) 
     lists.lists[3].text = shortfallListText(
         {program.settings.reportHeader, program.parts.exportLine, program.settings.linesPerPage, program.orderFactor},
         groups);
+    return groups;
 }
 
 void runReport(Program& program) {

@@ -7,9 +7,13 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
+#include <vector>
 
 #include "app/program.h"
 #include "bom/finishing.h"
+#include "bom/run_group.h"
+#include "bom/run_group.h"
 #include "bom/report_writer.h"
 
 // The whole run, from the progress window to the converted lists; the main
@@ -56,5 +60,6 @@ enum class RunDisplay { screen, none };
 
 // The work a run does on the screen and without one: the lists' texts from
 // the part table, with the order factor asked in the progress window when it
-// is 0. The part table's marks are left at 0.
-void writeReportLists(Program& program, ReportLists& lists, RunDisplay display);
+// is 0. The part table's marks are left at 0. Returns the run's groups, for
+// the work after the lists.
+std::vector<RunGroup> writeReportLists(Program& program, ReportLists& lists, RunDisplay display);

@@ -9,6 +9,42 @@
 #include "platform/codepage.h"
 #include "platform/windows_codepage.h"
 
+// The articles whose stock is below the need, each once, in the order their
+// first groups stand in the run.
+std::vector<Shortage> findShortages(const std::vector<RunGroup>& groups, float orderFactor) {
+    std::vector<Shortage> articles;
+    std::unordered_map<int, std::size_t> articleOf;
+    for (const RunGroup& group : groups) {
+        if (group.notFitted || group.match.found != 1) continue;
+        const auto [known, added] = articleOf.try_emplace(group.match.recordNumber, articles.size());
+        if (added) articles.push_back({&group, 0});
+        articles[known->second].need += static_cast<float>(group.groupCount) * orderFactor;
+    }
+    std::vector<Shortage> shortages;
+    for (const Shortage& article : articles)
+        if (article.need > article.first->match.record.quantity) shortages.push_back(article);
+    return shortages;
+}
+
+// Suppliers in the order of their first shortage; the articles without a
+// supplier last.
+std::vector<ShortfallSupplier> shortagesBySupplier(const std::vector<Shortage>& shortages) {
+    std::vector<ShortfallSupplier> suppliers;
+    ShortfallSupplier withoutSupplier;
+    for (const Shortage& shortage : shortages) {
+        const std::string name = trimBlanks(shortage.first->match.record.supplier1);
+        ShortfallSupplier* supplier = &withoutSupplier;
+        if (!name.empty()) {
+            auto known = std::find_if(suppliers.begin(), suppliers.end(), [&](const ShortfallSupplier& s) { return s.name == name; });
+            if (known == suppliers.end()) known = suppliers.insert(suppliers.end(), ShortfallSupplier{name, {}});
+            supplier = &*known;
+        }
+        supplier->shortages.push_back(&shortage);
+    }
+    if (!withoutSupplier.shortages.empty()) suppliers.push_back(std::move(withoutSupplier));
+    return suppliers;
+}
+
 namespace {
 
 constexpr std::size_t namesWidth = 29;
@@ -33,17 +69,6 @@ struct Line {
 std::string_view cut(std::string_view text, std::size_t count) { return text.substr(0, count); }
 
 std::string withoutTrailingBlanks(std::string_view text) { return trimBlanks(text, Trim::Right); }
-
-// An article that is short, with the need of every group it matched.
-struct Shortage {
-    const RunGroup* first;  // the first group that matched the article
-    float need = 0;
-};
-
-struct Supplier {
-    std::string name;  // "" for the articles without a first supplier
-    std::vector<const Shortage*> shortages;
-};
 
 enum class Section { articles, partsWithoutArticle };
 
@@ -110,44 +135,8 @@ void writeEntry(ListState& list, const std::vector<Line>& lines) {
     writeLines(list, lines);
 }
 
-// The articles whose stock is below the need, each once, in the order their
-// first groups stand in the run.
-std::vector<Shortage> findShortages(const std::vector<RunGroup>& groups, float orderFactor) {
-    std::vector<Shortage> articles;
-    std::unordered_map<int, std::size_t> articleOf;
-    for (const RunGroup& group : groups) {
-        if (group.notFitted || group.match.found != 1) continue;
-        const auto [known, added] = articleOf.try_emplace(group.match.recordNumber, articles.size());
-        if (added) articles.push_back({&group, 0});
-        articles[known->second].need += static_cast<float>(group.groupCount) * orderFactor;
-    }
-    std::vector<Shortage> shortages;
-    for (const Shortage& article : articles)
-        if (article.need > article.first->match.record.quantity) shortages.push_back(article);
-    return shortages;
-}
-
-// Suppliers in the order of their first shortage; the articles without a
-// supplier last.
-std::vector<Supplier> bySupplier(const std::vector<Shortage>& shortages) {
-    std::vector<Supplier> suppliers;
-    Supplier withoutSupplier;
-    for (const Shortage& shortage : shortages) {
-        const std::string name = trimBlanks(shortage.first->match.record.supplier1);
-        Supplier* supplier = &withoutSupplier;
-        if (!name.empty()) {
-            auto known = std::find_if(suppliers.begin(), suppliers.end(), [&](const Supplier& s) { return s.name == name; });
-            if (known == suppliers.end()) known = suppliers.insert(suppliers.end(), Supplier{name, {}});
-            supplier = &*known;
-        }
-        supplier->shortages.push_back(&shortage);
-    }
-    if (!withoutSupplier.shortages.empty()) suppliers.push_back(std::move(withoutSupplier));
-    return suppliers;
-}
-
 // The supplier's articles and their sum; returns the sum.
-float writeSupplier(ListState& list, const Supplier& supplier) {
+float writeSupplier(ListState& list, const ShortfallSupplier& supplier) {
     const std::string name = supplier.name.empty() ? std::string("ohne Lieferant") : supplier.name;
     // The supplier's name goes with its first article.
     std::vector<Line> lines = {Line().at(1, "Lieferant").at(15, cut(name, 15))};
@@ -219,7 +208,7 @@ std::string shortfallListText(const ShortfallInputs& inputs, const std::vector<R
     writeHeader(list);
     const std::vector<Shortage> shortages = findShortages(groups, inputs.orderFactor);
     float total = 0;
-    for (const Supplier& supplier : bySupplier(shortages)) total += writeSupplier(list, supplier);
+    for (const ShortfallSupplier& supplier : shortagesBySupplier(shortages)) total += writeSupplier(list, supplier);
     put(list, Line().at(1, "Gesamt").at(73, total, "#####.##"));
     ++list.lineCount;
     writePartsWithoutArticle(list, groups);

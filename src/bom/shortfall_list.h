@@ -18,6 +18,25 @@
 
 #include "bom/run_group.h"
 
+// An article that is short, with the need of every group it matched.
+struct Shortage {
+    const RunGroup* first;  // the first group that matched the article
+    float need = 0;
+};
+
+struct ShortfallSupplier {
+    std::string name;  // "" for the articles without a first supplier
+    std::vector<const Shortage*> shortages;
+};
+
+// The articles whose stock is below the need, each once, in the order their
+// first groups stand in the run; groups not to be fitted are left out.
+std::vector<Shortage> findShortages(const std::vector<RunGroup>& groups, float orderFactor);
+
+// Suppliers (the first supplier of each article, without blanks around it)
+// in the order of their first shortage; the articles without a supplier last.
+std::vector<ShortfallSupplier> shortagesBySupplier(const std::vector<Shortage>& shortages);
+
 struct ShortfallInputs {
     std::string reportHeader;
     std::string exportLine;

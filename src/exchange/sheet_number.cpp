@@ -1,0 +1,84 @@
+#include "exchange/sheet_number.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "console/text_ops.h"
+
+namespace {
+
+std::string_view withoutBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+bool sameWord(std::string_view text, std::string_view word) { return upperCase(text) == upperCase(word); }
+
+std::optional<float> wordValue(std::string_view text) {
+    if (sameWord(text, notANumberWord)) return std::nanf("");
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (sameWord(text, infinityWord) || sameWord(text, "infinity")) return negative ? -INFINITY : INFINITY;
+    return std::nullopt;
+}
+
+}  // namespace
+
+char* writeNumberText(char* at, float value, char decimalMark) {
+    if (std::isnan(value)) return std::copy(notANumberWord.begin(), notANumberWord.end(), at);
+    if (std::isinf(value)) {
+        if (value < 0) *at++ = '-';
+        return std::copy(infinityWord.begin(), infinityWord.end(), at);
+    }
+    char* const end = std::to_chars(at, at + numberTextLimit, value).ptr;
+    std::replace(at, end, '.', decimalMark);
+    return end;
+}
+
+std::string numberText(float value, char decimalMark) {
+    char text[numberTextLimit];
+    return std::string(text, writeNumberText(text, value, decimalMark));
+}
+
+bool isCellNumber(float value) { return std::isfinite(value); }
+
+double cellNumber(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    double result = 0;
+    std::from_chars(text, end, result);
+    return result;
+}
+
+std::optional<float> readNumberText(std::string_view text) {
+    text = withoutBlanks(text);
+    if (text.empty()) return std::nullopt;
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (letter(text.back())) return wordValue(text);
+    char digits[64];
+    if (text.size() >= sizeof digits) return std::nullopt;
+    std::size_t length = 0;
+    bool markSeen = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+' && i == 0) continue;
+        if (c == ',' || c == '.') {
+            if (markSeen) return std::nullopt;
+            markSeen = true;
+            c = '.';
+        }
+        digits[length++] = c;
+    }
+    float value = 0;
+    const auto [end, error] = std::from_chars(digits, digits + length, value);
+    if (error != std::errc() || end != digits + length || length == 0) return std::nullopt;
+    // Words and hexadecimal forms belong to from_chars, not to a spreadsheet.
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
