@@ -1,5 +1,7 @@
 #include "app/batch_command.h"
 
+#include <algorithm>
+
 #include "console/prompt.h"
 #include "console/text_ops.h"
 #include "platform/codepage.h"
@@ -47,6 +49,28 @@ std::optional<std::string> partListName(const std::string& given, std::string_vi
     return dosName;
 }
 
+constexpr int largestBookingFactor = 99999;
+
+// The order factor of a list run: a number as the order-factor prompt reads
+// it, but a decimal comma is taken as the point (the shell has no second
+// answer for it to separate).
+std::optional<float> listFactor(std::string given) {
+    if (given.find('.') == std::string::npos) std::replace(given.begin(), given.end(), ',', '.');
+    const std::optional<float> number = readNumberAnswer(given);
+    if (!number) return std::nullopt;
+    return *number == 0 ? 1 : *number;
+}
+
+// The factor of a booking is the number of boards built: a whole number,
+// nothing else, so that no sign or fraction books what was not meant.
+std::optional<float> bookingFactor(const std::string& given) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (given.empty() || given.size() > 5 || !std::all_of(given.begin(), given.end(), digit)) return std::nullopt;
+    const int factor = std::stoi(given);
+    if (factor < 1 || factor > largestBookingFactor) return std::nullopt;
+    return static_cast<float>(factor);
+}
+
 }  // namespace
 
 bool isBatchCommand(const std::string& word) { return word == "liste" || word == "abbuchen"; }
@@ -74,9 +98,18 @@ BatchParse parseBatchCommand(const std::vector<std::string>& arguments) {
         }
         if (const OptionValue factor = optionValue(arguments, next, "--faktor", "--faktor="); factor.matched) {
             if (!factor.value) return refused("Die Option --faktor braucht eine Zahl.");
-            const std::optional<float> number = readNumberAnswer(*factor.value);
-            if (!number) return refused("Der Bestell-Faktor ist keine Zahl: ", *factor.value);
-            command.orderFactor = *number == 0 ? 1 : *number;
+            if (command.kind == BatchCommand::Kind::Book) {
+                const std::optional<float> number = bookingFactor(*factor.value);
+                if (!number)
+                    return refused(
+                        "Der Faktor von abbuchen ist die Zahl der Platinen, eine ganze Zahl von 1 bis 99999: ",
+                        *factor.value);
+                command.orderFactor = *number;
+            } else {
+                const std::optional<float> number = listFactor(*factor.value);
+                if (!number) return refused("Der Bestell-Faktor ist keine Zahl: ", *factor.value);
+                command.orderFactor = *number;
+            }
         } else if (const OptionValue values = optionValue(arguments, next, "--werte", "--werte="); values.matched) {
             if (!values.value || values.value->empty()) return refused("Die Option --werte braucht eine Datei.");
             command.valuesFile = *values.value;
@@ -89,6 +122,8 @@ BatchParse parseBatchCommand(const std::vector<std::string>& arguments) {
             command.sheet = true;
         } else if (argument == "--bestellung" && command.kind == BatchCommand::Kind::List) {
             command.orders = true;
+        } else if (argument == "--zurueck" && command.kind == BatchCommand::Kind::Book) {
+            command.putBack = true;
         } else if (argument.size() > 1 && argument[0] == '-') {
             return refused(std::string("Unbekannte Option für "_dos) + word + ": ", argument);
         } else {
@@ -112,12 +147,16 @@ std::string batchHelpText() {
         "                  erstellen und die Fehlteilliste NAME_4.TXT\n"
         "  abbuchen NAME   bucht die Bauteile von NAME aus dem Lager (StArti32.txt) ab,\n"
         "                  jede Buchung auch ins Journal StJourn.txt\n"
-        "  --faktor F      Bestell-Faktor, die Anzahl der Platinen (sonst 1)\n"
+        "  --faktor F      Bestell-Faktor, die Anzahl der Platinen (sonst 1); bei\n"
+        "                  abbuchen eine ganze Zahl von 1 bis 99999, bei liste\n"
+        "                  auch mit Komma (2,5)\n"
         "  --werte DATEI   Werte für Bauteile ohne Value: je Zeile BAUTEIL=WERT\n"
         "  --probe         (abbuchen) nur zeigen, was abgebucht würde\n"
         "  --csv           (liste) auch die Stückliste als NAME.csv für Tabellen\n"
         "  --bestellung    (liste) aus der Fehlteilliste je Lieferant NAME_LIEFERANT.csv\n"
         "                  zum Hochladen in den Warenkorb eines Shops\n"
+        "  --zurueck       (abbuchen) eine falsche Abbuchung zurückbuchen: dieselben\n"
+        "                  Mengen kommen wieder ins Lager (Journal: zurück NAME xF)\n"
         "Rückgabewert: 0 fertig, 1 Dateifehler (Grund auf der Fehlerausgabe),\n"
         "2 falscher Aufruf.\n"_dos);
 }

@@ -51,7 +51,7 @@ std::string usageText() {
     return std::string(
         "Aufruf: stueckliste [-C VERZEICHNIS]\n"
         "        stueckliste [-C VERZEICHNIS] liste NAME [--faktor F] [--werte DATEI] [--csv] [--bestellung]\n"
-        "        stueckliste [-C VERZEICHNIS] abbuchen NAME [--faktor F] [--werte DATEI] [--probe]\n"
+        "        stueckliste [-C VERZEICHNIS] abbuchen NAME [--faktor F] [--werte DATEI] [--probe] [--zurueck]\n"
         "        stueckliste [-C VERZEICHNIS] export [DATEI.xlsx | DATEI.csv | -]\n"
         "        stueckliste [-C VERZEICHNIS] import DATEI [--probe]\n"
         "        stueckliste --help | --version\n"_dos);

@@ -54,7 +54,8 @@ struct StockJournal {
 // a FileFailure; the caller then writes no record.
 void appendEntry(StockJournal& journal, const JournalEntry& entry);
 
-// The entries' lines in one write, waited for until they are on disk; a
-// write that fails is cut back to the journal's old end, so that no half
-// line is left.
+// The lines of all entries in one write, on disk before it returns. A write
+// that fails is cut back: the journal then ends where it ended before, never
+// inside a line. Its writers hold the article file's exclusive lock, so no
+// other line can come between.
 void appendEntries(StockJournal& journal, const std::vector<JournalEntry>& entries);

@@ -9,12 +9,11 @@
 #include <charconv>
 #include <cerrno>
 #include <cstdint>
+#include <vector>
 
 #include "articles/article_file.h"
-#include "articles/article_pieces.h"
 #include "console/text_ops.h"
 #include "exchange/article_columns.h"
-#include "exchange/article_lock.h"
 #include "exchange/csv_form.h"
 #include "exchange/sheet_number.h"
 #include "exchange/sheet_text.h"
@@ -35,18 +34,18 @@ ArticleFile openForExport(const fs::path& workDir) {
     return ArticleFile(descriptor, std::move(path), 0);
 }
 
-// The whole records the file holds now.
-int recordsNow(const ArticleFile& file) {
-    struct stat status {};
-    if (::fstat(file.fd, &status) != 0) throw fileFailure(file.path, errno);
-    return static_cast<int>(static_cast<std::uintmax_t>(status.st_size) / articleRecordSize);
-}
-
-// Hands record 1 ... count to take in order, read a piece at a time.
+// Hands record 1 ... count to take in order, read a megabyte at a time
+// under the export's own lock (the pieces of a scan lock each piece anew,
+// and giving that lock back would end the export's).
 template <typename Take>
 void forEachRecord(ArticleFile& file, Take&& take) {
-    ArticlePieces pieces = readInPieces(file);
-    for (int n = 1; n <= file.count; ++n) take(n, storedArticle(pieces, n));
+    constexpr int recordsPerRun = 4096;
+    std::vector<char> run(static_cast<std::size_t>(std::min(file.count, recordsPerRun)) * articleRecordSize);
+    for (int first = 1; first <= file.count; first += recordsPerRun) {
+        const int last = std::min(file.count, first + recordsPerRun - 1);
+        readArticleRange(file, first, last, run.data());
+        for (int n = first; n <= last; ++n) take(n, run.data() + static_cast<std::size_t>(n - first) * articleRecordSize);
+    }
 }
 
 // The most a record's CSV row takes: every text byte three UTF-8 bytes
@@ -152,9 +151,9 @@ std::optional<SheetForm> sheetFormOf(const std::string& name) {
 }
 
 int exportArticles(const fs::path& workDir, const std::string& target, std::ostream& stdoutStream) {
-    ArticleFile articles;
-    const ArticleFileHold hold = openAndHold(articles, [&] { return openForExport(workDir); }, HoldFor::exporting);
-    articles.count = recordsNow(articles);
+    ArticleFile articles = openForExport(workDir);
+    // One lock for the whole export, so that the sheet shows the file at one moment.
+    const FileLock lock = lockArticleFile(articles, LockMode::Shared);
     return exportHeld(articles, target, stdoutStream, workDir);
 }
 

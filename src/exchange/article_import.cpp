@@ -12,7 +12,6 @@
 #include "articles/stock_journal.h"
 #include "platform/codepage.h"
 #include "exchange/article_columns.h"
-#include "exchange/article_lock.h"
 #include "exchange/csv_form.h"
 #include "exchange/import_plan.h"
 #include "exchange/sheet_number.h"
@@ -140,8 +139,8 @@ void readSheetRows(const fs::path& path, const RowTaker& take) {
 int importArticles(const fs::path& workDir, const ImportRequest& request, const Clock& clock, std::ostream& out,
                    std::ostream& err) {
     const fs::path sheet = workDir / request.file;
-    ArticleFile file;
-    const ArticleFileHold hold = openAndHold(file, [&] { return openArticleFile(workDir); }, HoldFor::importing);
+    ArticleFile file = openArticleFile(workDir);
+    const FileLock lock = lockArticleFile(file, LockMode::Exclusive);
     const std::string stored = storedFile(file);
 
     JournalEntry now;
