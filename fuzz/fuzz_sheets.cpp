@@ -1,7 +1,7 @@
-// Sheets from random bytes: the XML reader hands on the same tags and texts
-// however its source cuts the bytes into pieces; CSV rows and an import plan
-// over a random article file are made without a fault, and a plan without
-// problems changes only records it names.
+// Sheets from random bytes: the XML reader hands on the same tags and texts,
+// or finds the same XML malformed, however its source cuts the bytes into
+// pieces; CSV rows and an import plan over a random article file are made
+// without a fault, and a plan without problems changes only records it names.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -29,6 +29,11 @@ std::vector<std::string> xmlEvents(std::string_view xml, const std::vector<std::
     });
     std::vector<std::string> events;
     for (XmlPull::Event event = pull.next(); event != XmlPull::Event::done; event = pull.next()) {
+        // Where a piece ends inside a text, the text comes in two parts.
+        if (event == XmlPull::Event::text && !events.empty() && events.back().starts_with("2:")) {
+            events.back() += pull.text();
+            continue;
+        }
         std::string line = std::to_string(static_cast<int>(event)) + ":";
         if (event == XmlPull::Event::text)
             line += pull.text();
@@ -36,6 +41,8 @@ std::vector<std::string> xmlEvents(std::string_view xml, const std::vector<std::
             line += std::string(pull.name()) + "/" + std::string(pull.attribute("r").value_or("-"));
         events.push_back(std::move(line));
     }
+    // What came before the fault depends on where the pieces were cut.
+    if (pull.malformed()) return {"malformed"};
     return events;
 }
 

@@ -172,6 +172,7 @@ StringTable readStringTable(const ZipArchive& zip, const std::string& name) {
             item.take(xml, event);
         }
     }
+    if (xml.malformed()) notAWorkbook(zip.path);
     return table;
 }
 
@@ -302,4 +303,5 @@ void readWorkbookRows(const fs::path& path, const RowTaker& take) {
     XmlPull xml([&](char* out, std::size_t size) { return entry.read(out, size); });
     SheetWalk walk(strings, take, path);
     for (XmlPull::Event event = xml.next(); event != XmlPull::Event::done; event = xml.next()) walk.take(xml, event);
+    if (xml.malformed()) notAWorkbook(path);
 }

@@ -1,10 +1,11 @@
 #pragma once
-// A small pull reader for the XML of a workbook's sheet and string table,
-// which may be far larger than memory should hold: it reads its source in
-// pieces and hands on one tag or text at a time. Names are given without
-// their namespace prefix; texts and attribute values with their entities
-// resolved. Comments, processing instructions and the document type are
-// passed over; CDATA comes as text.
+// A pull reader for the XML of a workbook's sheet and string table, which
+// may be far larger than memory should hold: expat parses the source piece
+// by piece, and the reader hands on one tag or text at a time. Names are
+// given without their namespace prefix; texts and attribute values with
+// their entities resolved; CDATA comes as text, and neighbouring pieces of
+// text as one. Comments, processing instructions and the document type are
+// passed over.
 
 #include <cstddef>
 #include <functional>
@@ -18,40 +19,48 @@ class XmlPull {
 public:
     // read fills up to size bytes and returns how many; 0 at the end.
     using Source = std::function<std::size_t(char* out, std::size_t size)>;
-    explicit XmlPull(Source source) : source_(std::move(source)) {}
+    explicit XmlPull(Source source);
+    ~XmlPull();
+    XmlPull(const XmlPull&) = delete;
+    XmlPull& operator=(const XmlPull&) = delete;
 
     enum class Event { start, end, text, done };
+    // done at the end of the source, and where the XML is not well-formed
+    // (then malformed() tells).
     Event next();
+    bool malformed() const { return malformed_; }
 
     // The element of the last start or end.
-    std::string_view name() const { return name_; }
+    std::string_view name() const { return current().name; }
     // An attribute of the last start, by its name without prefix.
     std::optional<std::string_view> attribute(std::string_view localName) const;
     // The last text, resolved.
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return current().text; }
 
 private:
-    bool fill();
-    std::size_t findFrom(std::size_t from, std::string_view what);
-    Event readTag(std::size_t close);
-    std::size_t tagEnd();
+    friend struct ExpatHandlers;
+
+    // What expat's handlers hand on; kept with their room from piece to piece.
+    struct Item {
+        Event event = Event::done;
+        std::string name;
+        std::string text;
+        std::vector<std::pair<std::string, std::string>> attributes;
+        std::size_t attributeCount = 0;
+    };
+    Item& push(Event event);
+    Item* lastText();
+    const Item& current() const { return items_[taken_ - 1]; }
+    bool parsePiece();
 
     Source source_;
-    std::string buffer_;
-    std::size_t pos_ = 0;
+    void* parser_;  // expat's XML_Parser, kept out of this header
+    std::vector<Item> items_;
+    std::size_t filled_ = 0;  // items_ [0, filled_) come from the last piece
+    std::size_t taken_ = 0;   // of which next() has handed on this many
     bool atEnd_ = false;
-    bool pendingEnd_ = false;
-    std::string name_;
-    std::string text_;
-    // Kept from tag to tag with their room; the first attributeCount_ hold
-    // the last start's.
-    std::vector<std::pair<std::string, std::string>> attributes_;
-    std::size_t attributeCount_ = 0;
+    bool malformed_ = false;
 };
-
-// Resolves &amp; &lt; &gt; &quot; &apos; and character references.
-std::string resolveEntities(std::string_view raw);
-void resolveEntitiesInto(std::string& text, std::string_view raw);
 
 // Resolves the escapes _xHHHH_ by which workbooks write control characters.
 std::string resolveControlEscapes(std::string_view text);

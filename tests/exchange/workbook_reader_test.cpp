@@ -1,12 +1,14 @@
 // The workbook reader on a workbook as Excel writes one: the sheet named by
 // the workbook's relationships (an absolute target), shared strings with
 // rich-text runs and phonetic readings, inline strings, formula results,
-// cells without references, escaped control characters and entities.
+// cells without references, escaped control characters and entities; and
+// a workbook whose sheet or string table is not well-formed XML.
 
 #include <gmock/gmock.h>
 #include <zip.h>
 
 #include "exchange/workbook_reader.h"
+#include "platform/failures.h"
 #include "support/temp_dir.h"
 
 using ::testing::ElementsAre;
@@ -68,6 +70,36 @@ Zeilen</t></si></sst>)";
     EXPECT_EQ(rows[1].first, 3);
     EXPECT_THAT(texts(rows[1].second),
                 ElementsAre("#8.2000000000000003E-2", "#0.16400000000000001", "0815 <neu> µ", "ab", "", "zwei\r\nZeilen", "#1"));
+}
+
+// A sheet cut off in the middle, or a string table with a stray tag, is no
+// workbook: the import says so rather than taking the rows before the fault.
+TEST(WorkbookReader, RefusesASheetOrStringTableThatIsNotWellFormed) {
+    const std::string workbook =
+        R"(<workbook xmlns:r="r"><sheets><sheet name="A" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const std::string relations =
+        R"(<Relationships><Relationship Id="rId1" Type="x/worksheet" Target="worksheets/a.xml"/>)"
+        R"(<Relationship Id="rId2" Type="x/sharedStrings" Target="strings.xml"/></Relationships>)";
+    const std::string goodSheet = R"(<worksheet><sheetData><row r="1"><c><v>1</v></c></row></sheetData></worksheet>)";
+    const std::string goodStrings = R"(<sst><si><t>a</t></si></sst>)";
+    const std::vector<std::pair<std::string, std::string>> broken = {
+        {R"(<worksheet><sheetData><row r="1"><c><v>1</v></c></row><row r="2"><c><v>2</v>)", goodStrings},
+        {goodSheet, R"(<sst><si><t>a</si></sst>)"},
+    };
+    for (const auto& [sheet, strings] : broken) {
+        TempDir dir;
+        writeZip(dir.file("kaputt.xlsx"), {{"xl/workbook.xml", workbook},
+                                           {"xl/_rels/workbook.xml.rels", relations},
+                                           {"xl/worksheets/a.xml", sheet},
+                                           {"xl/strings.xml", strings}});
+        int rows = 0;
+        try {
+            readWorkbookRows(dir.file("kaputt.xlsx"), [&](int, const SheetRow&) { ++rows; });
+            ADD_FAILURE() << "read without a failure: " << sheet << " / " << strings;
+        } catch (const FileFailure& failure) {
+            EXPECT_STREQ(failure.what(), "Die Datei ist keine lesbare Arbeitsmappe (.xlsx)");
+        }
+    }
 }
 
 }  // namespace
