@@ -1,5 +1,6 @@
 #include "app/batch_booking.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "app/shell_text.h"
@@ -29,15 +30,19 @@ std::string namesOf(const std::vector<const RunGroup*>& groups) {
     return names;
 }
 
-constexpr std::string_view tableHeading = "    Satz  Art.Nr.        Bestand       ab      neu  Bauteile\n";
+std::string tableHeading(bool putBack) {
+    return std::string(putBack ? "    Satz  Art.Nr.        Bestand   zurück      neu  Bauteile\n"_dos
+                               : "    Satz  Art.Nr.        Bestand       ab      neu  Bauteile\n"_dos);
+}
 
-// One article of the booking, CP437.
+// One article of the booking, CP437; what it takes out, or puts back, is
+// shown without sign.
 std::string bookingLine(const ArticleBooking& booking, std::string_view articleNumber, float oldQuantity,
                         float newQuantity) {
     char numbers[96];
     std::snprintf(numbers, sizeof numbers, "%8d  %-13s %8s %8s %8s  ", booking.recordNumber,
                   std::string(articleNumber).c_str(), quantityText(oldQuantity).c_str(),
-                  quantityText(booking.need).c_str(), quantityText(newQuantity).c_str());
+                  quantityText(std::fabs(booking.need)).c_str(), quantityText(newQuantity).c_str());
     return numbers + namesOf(booking.groups) + "\n";
 }
 
@@ -63,13 +68,31 @@ void showProbe(BatchProgram& batch, const BookingPlan& plan, std::ostream& out) 
     say(out, std::to_string(plan.articles.size()) + std::string(" Artikel würden abgebucht; nichts geschrieben.\n"_dos));
 }
 
-void book(BatchProgram& batch, const BookingPlan& plan, const std::string& source, std::ostream& out) {
-    Program& program = batch.program;
-    const std::vector<BookedArticle> booked = bookPlan(program.workDir, plan, source, program.clock, program.today);
+void reportBooked(BatchProgram& batch, const std::vector<BookedArticle>& booked, std::ostream& out) {
     for (const BookedArticle& article : booked) {
         say(out, bookingLine(*article.booking, article.articleNumber, article.oldQuantity, article.newQuantity));
         reportBelowZero(batch, article.articleNumber, article.recordNumber, article.newQuantity);
     }
+}
+
+// A booking that failed says on stdout what it did book, so that a script
+// reading it never takes a failed run for a done one or books it twice.
+void book(BatchProgram& batch, ArticleFile& file, const BookingPlan& plan, const std::string& source,
+          std::ostream& out) {
+    Program& program = batch.program;
+    std::vector<BookedArticle> booked;
+    try {
+        bookPlan(file, plan, source, program.clock, program.today, booked);
+    } catch (const FileFailure&) {
+        reportBooked(batch, booked, out);
+        if (booked.empty())
+            say(out, "nichts abgebucht\n");
+        else
+            say(out, std::to_string(booked.size()) + " von " + std::to_string(plan.articles.size()) +
+                         " Artikeln abgebucht, dann abgebrochen\n");
+        throw;
+    }
+    reportBooked(batch, booked, out);
     if (booked.empty()) {
         say(out, "Nichts abgebucht.\n");
         return;
@@ -85,17 +108,21 @@ void bookPartList(BatchProgram& batch, const BatchCommand& command, std::ostream
     if (readBatchPartList(batch, command))
         throw FileFailure(std::string("Die Stückliste hat mehr als 1900 Bauteile und wird nicht ganz gelesen;"
                                       " es wird nichts abgebucht"_dos),
-                          resolveDosPath(program.workDir, partListFileName(program, command.partList)).string());
-    requireWholeArticleFile(program.workDir);
-    const std::vector<RunGroup> groups = findRunGroups(program);
-    const BookingPlan plan = planBooking(groups, command.orderFactor);
+                          program.parts.sourceFile.string());
+    // One lock from the first read to the last write: the run books against
+    // the quantities as they are, and no other booking comes between.
+    LockedArticleFile locked =
+        openExistingArticleFile(program.workDir, command.probe ? LockMode::Shared : LockMode::Exclusive);
+    requireWholeArticleFile(locked.file);
+    const std::vector<RunGroup> groups = findRunGroups(program, &locked.file);
+    const BookingPlan plan = planBooking(groups, command.putBack ? -command.orderFactor : command.orderFactor);
     reportWithoutArticle(batch, plan);
 
-    const std::string source = bookingSource(command.partList, command.orderFactor);
+    const std::string source = bookingSource(command.partList, command.orderFactor, command.putBack);
     say(out, (command.probe ? std::string("Probe, es wird nichts geschrieben: ") : std::string()) + source + "\n");
-    say(out, tableHeading);
+    say(out, tableHeading(command.putBack));
     if (command.probe)
         showProbe(batch, plan, out);
     else
-        book(batch, plan, source, out);
+        book(batch, locked.file, plan, source, out);
 }

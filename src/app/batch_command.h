@@ -1,7 +1,7 @@
 #pragma once
 // The two commands that run without a terminal:
-//   stueckliste liste NAME [--faktor F] [--werte DATEI] [-C DIR]
-//   stueckliste abbuchen NAME [--faktor F] [--werte DATEI] [-C DIR] [--probe]
+//   stueckliste liste NAME|PFAD [--faktor F] [--werte DATEI] [-C DIR]
+//   stueckliste abbuchen NAME|PFAD [--faktor F] [--werte DATEI] [-C DIR] [--probe] [--zurueck]
 // Their words follow the program's own: German.
 
 #include <optional>
@@ -11,11 +11,14 @@
 struct BatchCommand {
     enum class Kind { List, Book };
     Kind kind = Kind::List;
-    std::string partList;                  // NAME in CP437, at most 8 characters, no extension
-    float orderFactor = 1;                 // as the order-factor prompt reads it: nothing or 0 is 1
+    std::string partList;                  // NAME in CP437 as typed at the screen's question, no ".txt"
+    std::optional<std::string> partListPath;  // a path to the design instead (it holds a '/'), as given
+    float orderFactor = 1;                 // liste: as the order-factor prompt reads it (nothing or 0 is 1, a
+                                           // decimal comma as a point); abbuchen: a whole 1 ... 99999
     std::optional<std::string> valuesFile;  // --werte, as given
     std::vector<std::string> directories;  // -C DIR, in the order given
     bool probe = false;                    // abbuchen --probe: show what would be booked, write nothing
+    bool putBack = false;                  // abbuchen --zurueck: book the same quantities back in
     bool help = false;                     // --help: show the usage, do nothing else
 };
 

@@ -6,7 +6,9 @@
 #include "app/main_menu.h"
 #include "app/shell_text.h"
 #include "bom/missing_values.h"
+#include "bom/design_reading.h"
 #include "bom/part_list.h"
+#include "bom/source_choice.h"
 #include "console/text_ops.h"
 #include "platform/codepage.h"
 #include "platform/dos_names.h"
@@ -17,6 +19,27 @@
 namespace {
 
 constexpr int done = 0, fileFailed = 1, badUse = 2;
+
+// A design outside the source directory: its lists go beside it.
+SourceChoice fileAt(Program& program, const std::filesystem::path& path) {
+    program.parts.listDirectory = path.parent_path();
+    const std::string name = path.filename().string();
+    const std::size_t dot = name.rfind('.');
+    return {shownDosName(path.string()), path, shownDosName(dot == std::string::npos || dot == 0 ? name : name.substr(0, dot))};
+}
+
+// The part list of the command: a name as the screen takes it, or a path to
+// a design (relative to the working directory). A name the source directory
+// does not have may name a file of the working directory.
+SourceChoice commandSource(Program& program, const BatchCommand& command) {
+    if (command.partListPath) return fileAt(program, (program.workDir / *command.partListPath).lexically_normal());
+    SourceChoice choice = *chooseSource(program, command.partList);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(choice.path, error)) return choice;
+    const std::filesystem::path here = program.workDir / dosNameOnDisk(command.partList);
+    if (std::filesystem::is_regular_file(here, error)) return fileAt(program, here);
+    return choice;
+}
 
 // A name of the values file that is no part of the list: mistyped, or the
 // file of another board. Said, so that the part it was meant for is looked at.
@@ -71,7 +94,10 @@ bool readBatchPartList(BatchProgram& batch, const BatchCommand& command) {
         warn(batch.err, "Bauteil " + trimBlanks(partName, Trim::Right) + std::string(" ohne Value, der Wert bleibt leer"_dos));
         return std::string();
     };
-    const bool cut = readPartFile(program, command.partList, {valueOf, false});
+    const SourceChoice source = commandSource(program, command);
+    std::vector<std::string> warnings;
+    const bool cut = readSourceFile(program, source, {valueOf, false}, warnings);
+    for (const std::string& warning : warnings) warn(batch.err, warning);
     if (command.valuesFile) warnOfUnknownNames(batch, values, shownPath(program, program.workDir / *command.valuesFile));
     return cut;
 }

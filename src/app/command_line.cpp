@@ -50,7 +50,7 @@ std::string usageText() {
     return std::string(
         "Aufruf: stueckliste [-C VERZEICHNIS]\n"
         "        stueckliste [-C VERZEICHNIS] liste NAME [--faktor F] [--werte DATEI]\n"
-        "        stueckliste [-C VERZEICHNIS] abbuchen NAME [--faktor F] [--werte DATEI] [--probe]\n"
+        "        stueckliste [-C VERZEICHNIS] abbuchen NAME [--faktor F] [--werte DATEI] [--probe] [--zurueck]\n"
         "        stueckliste --help | --version\n"_dos);
 }
 

@@ -155,16 +155,38 @@ ArticleFile& ArticleFile::operator=(ArticleFile&& other) noexcept {
 
 ArticleFile::~ArticleFile() { closeArticleFile(*this); }
 
+namespace {
+
+void countRecords(ArticleFile& file) {
+    struct stat status {};
+    if (::fstat(file.fd, &status) != 0) throw fileFailure(file.path, errno);
+    const auto records = static_cast<std::uintmax_t>(status.st_size) / articleRecordSize;
+    if (records > static_cast<std::uintmax_t>(INT32_MAX / 4)) throw fileFailure(file.path, EFBIG);
+    file.count = static_cast<int>(records);
+}
+
+}  // namespace
+
 ArticleFile openArticleFile(const std::filesystem::path& workDir) {
     std::filesystem::path path = resolveDosPath(workDir, articleFileName);
     const int fd = openRegularFile(path, O_RDWR | O_CREAT, 0644);
     ArticleFile file(fd, std::move(path), 0);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) throw fileFailure(file.path, errno);
-    const auto records = static_cast<std::uintmax_t>(status.st_size) / articleRecordSize;
-    if (records > static_cast<std::uintmax_t>(INT32_MAX / 4)) throw fileFailure(file.path, EFBIG);
-    file.count = static_cast<int>(records);
+    countRecords(file);
     return file;
+}
+
+LockedArticleFile openExistingArticleFile(const std::filesystem::path& workDir, LockMode mode) {
+    std::filesystem::path path = resolveDosPath(workDir, articleFileName);
+    const int fd = openRegularFile(path, mode == LockMode::Exclusive ? O_RDWR : O_RDONLY);
+    LockedArticleFile locked{ArticleFile(fd, std::move(path), 0), {}};
+    locked.lock = lockArticleFile(locked.file, mode);
+    return locked;
+}
+
+FileLock lockArticleFile(ArticleFile& file, LockMode mode) {
+    FileLock lock = lockWholeFile(file.fd, mode, file.path.string());
+    countRecords(file);
+    return lock;
 }
 
 int articleCount(const ArticleFile& file) { return file.count; }
@@ -176,13 +198,39 @@ void readArticle(ArticleFile& file, int n, ArticleRecord& buffer) {
     buffer = decodeArticle(bytes);
 }
 
-void writeArticle(ArticleFile& file, int n, const ArticleRecord& buffer) {
+void writeArticle(ArticleFile& file, int n, const ArticleRecord& buffer, ArticleFlush flush) {
     requireRecordNumber(n, file.count + 1, "writeArticle");
     ArticleBytes bytes = encodeArticle(buffer);
     articleTag.copy(bytes.data() + tagOffset, articleTag.size());
-    writeAt(file.fd, file.path, std::string_view(bytes.data(), bytes.size()), recordOffset(n));
-    if (::fdatasync(file.fd) != 0) throw fileFailure(file.path, errno);
+    try {
+        writeAt(file.fd, file.path, std::string_view(bytes.data(), bytes.size()), recordOffset(n));
+        if (flush == ArticleFlush::now) flushArticleFile(file);
+    } catch (const FileFailure&) {
+        // Part of a new record would make every later reader stop at a tail
+        // that is no record; what is cut off was never a whole one.
+        if (n > file.count) (void)::ftruncate(file.fd, recordOffset(n));
+        throw;
+    }
     if (n > file.count) file.count = n;
+}
+
+void flushArticleFile(ArticleFile& file) {
+    if (::fdatasync(file.fd) != 0) throw fileFailure(file.path, errno);
+}
+
+ArticleRecord mergeChangedFields(const ArticleRecord& loaded, const ArticleRecord& edited,
+                                 const ArticleRecord& current) {
+    const ArticleBytes before = encodeArticle(loaded);
+    const ArticleBytes after = encodeArticle(edited);
+    ArticleBytes merged = encodeArticle(current);
+    const auto take = [&](std::size_t offset, std::size_t width) {
+        if (std::memcmp(before.data() + offset, after.data() + offset, width) != 0)
+            std::memcpy(merged.data() + offset, after.data() + offset, width);
+    };
+    for (const TextField& field : textFields) take(field.offset, field.width);
+    for (const SingleField& field : singleFields) take(field.offset, 4);
+    take(rZahlOffset, 2);
+    return decodeArticle(merged);
 }
 
 void closeArticleFile(ArticleFile& file) {

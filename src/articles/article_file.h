@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "articles/article_record.h"
+#include "platform/file_lock.h"
 
 inline constexpr std::string_view articleFileName = "StArti32.txt";
 inline constexpr std::string_view articleTag = "ST29";
@@ -52,6 +53,21 @@ struct ArticleFile {
 // reading and writing; a missing file is created empty with that spelling.
 ArticleFile openArticleFile(const std::filesystem::path& workDir);
 
+// Opens the file only when it exists (a FileFailure otherwise): for reading
+// under a shared lock, for reading and writing under an exclusive one, which
+// is taken before the records are counted. The lock is held until the file
+// is closed.
+struct LockedArticleFile {
+    ArticleFile file;
+    FileLock lock;
+};
+LockedArticleFile openExistingArticleFile(const std::filesystem::path& workDir, LockMode mode);
+
+// Other programs may use the file at the same time. A read that must see the
+// records as one whole, and every change, holds a lock on the file
+// meanwhile; taking it counts the records anew, as the file holds them now.
+FileLock lockArticleFile(ArticleFile& file, LockMode mode);
+
 // The whole records in the file when it was opened, plus those appended since.
 int articleCount(const ArticleFile& file);
 
@@ -59,8 +75,20 @@ int articleCount(const ArticleFile& file);
 void readArticle(ArticleFile& file, int n, ArticleRecord& buffer);
 
 // Stores buffer as record n (1 ... count + 1; count + 1 appends, over a partial
-// tail if there is one), always with the tag "ST29", and flushes it to disk.
-void writeArticle(ArticleFile& file, int n, const ArticleRecord& buffer);
+// tail if there is one), always with the tag "ST29", and flushes it to disk
+// unless the caller flushes later (flushArticleFile). An append that fails
+// cuts the file back to its last whole record.
+enum class ArticleFlush { now, later };
+void writeArticle(ArticleFile& file, int n, const ArticleRecord& buffer, ArticleFlush flush = ArticleFlush::now);
+
+// Waits until every record written is on disk.
+void flushArticleFile(ArticleFile& file);
+
+// The record a save writes when the file may have changed since the user was
+// shown loaded: each field the user changed (edited differs from loaded,
+// byte for byte) from edited, every other field as current holds it now.
+ArticleRecord mergeChangedFields(const ArticleRecord& loaded, const ArticleRecord& edited,
+                                 const ArticleRecord& current);
 
 void closeArticleFile(ArticleFile& file);
 

@@ -30,11 +30,11 @@ struct ReadOnly {
 
 }  // namespace
 
-void requireWholeArticleFile(const std::filesystem::path& workDir) {
-    const std::filesystem::path path = resolveDosPath(workDir, articleFileName);
-    const ReadOnly file(path);
+namespace {
+
+void requireWholeFile(int fd, const std::filesystem::path& path) {
     struct stat status {};
-    if (::fstat(file.fd, &status) != 0) throw fileFailure(path, errno);
+    if (::fstat(fd, &status) != 0) throw fileFailure(path, errno);
     const auto size = static_cast<std::uintmax_t>(status.st_size);
     if (const std::uintmax_t tail = size % articleRecordSize; tail != 0)
         throw FileFailure(std::to_string(tail) + std::string(" Bytes hinter dem letzten ganzen Datensatz, die Datei ist unvollständig"_dos),
@@ -44,7 +44,7 @@ void requireWholeArticleFile(const std::filesystem::path& workDir) {
     const auto piece = makeReadBuffer(recordsPerPiece * articleRecordSize);
     for (int first = 1; first <= count; first += recordsPerPiece) {
         const int last = std::min(count, first + recordsPerPiece - 1);
-        readAt(file.fd, path, piece.get(), static_cast<std::size_t>(last - first + 1) * articleRecordSize,
+        readAt(fd, path, piece.get(), static_cast<std::size_t>(last - first + 1) * articleRecordSize,
                static_cast<off_t>(first - 1) * static_cast<off_t>(articleRecordSize));
         for (int n = first; n <= last; ++n)
             if (!hasStoredTag(piece.get() + static_cast<std::size_t>(n - first) * articleRecordSize))
@@ -52,3 +52,13 @@ void requireWholeArticleFile(const std::filesystem::path& workDir) {
                                   path.string());
     }
 }
+
+}  // namespace
+
+void requireWholeArticleFile(const std::filesystem::path& workDir) {
+    const std::filesystem::path path = resolveDosPath(workDir, articleFileName);
+    const ReadOnly file(path);
+    requireWholeFile(file.fd, path);
+}
+
+void requireWholeArticleFile(const ArticleFile& file) { requireWholeFile(file.fd, file.path); }

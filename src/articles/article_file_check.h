@@ -8,3 +8,7 @@
 // Throws a FileFailure naming the first fault; reads the file in pieces and
 // writes nothing (a missing file is not created).
 void requireWholeArticleFile(const std::filesystem::path& workDir);
+
+struct ArticleFile;
+// The same for a file already open (and locked by the caller).
+void requireWholeArticleFile(const ArticleFile& file);

@@ -21,16 +21,46 @@ char upper(const std::string& key) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Another program appended a record while the form was open: the new
+// article went behind it, under the number the user now reads.
+void reportOtherRecordNumber(Program& program, FormCycle& cycle, int expected) {
+    TextConsole& console = program.console;
+    say(console, cycle, "Als Satz " + std::to_string(cycle.recordNumber) + " gespeichert (Satz " +
+                            std::to_string(expected) + " inzwischen belegt)  Weiter mit Taste");
+    readKey(console);
+}
+
+// The record as the user left it, written under the file's lock. Another
+// program may have changed the file since the form read it: a changed
+// article gets the fields the user changed over the record as the file
+// holds it now, so that no other change is undone (an untouched quantity is
+// never written back); a new one goes behind the last record there is now.
+void saveArticle(Program& program, ArticleFile& file, FormCycle& cycle, const ArticleRecord& loaded) {
+    program.recordBuffer.tag = std::string(articleTag);
+    const int expected = cycle.recordNumber;
+    {
+        const FileLock lock = lockArticleFile(file, LockMode::Exclusive);
+        if (cycle.articleFound) {
+            ArticleRecord current;
+            readArticle(file, cycle.recordNumber, current);
+            program.recordBuffer = mergeChangedFields(loaded, program.recordBuffer, current);
+        } else {
+            cycle.recordNumber = articleCount(file) + 1;
+        }
+        writeArticle(file, cycle.recordNumber, program.recordBuffer);
+    }
+    if (cycle.recordNumber != expected) reportOtherRecordNumber(program, cycle, expected);
+}
+
 // J writes the record buffer at recordNumber (over the found article, or
 // appended as a new one); N writes nothing and waits for a key.
-void askSaveArticle(Program& program, ArticleFile& file, FormCycle& cycle) {
+void askSaveArticle(Program& program, ArticleFile& file, FormCycle& cycle, const ArticleRecord& loaded) {
     TextConsole& console = program.console;
     say(console, cycle, "Speichern (j/n) ?");
     for (;;) {
         const char answer = upper(readKey(console));
         if (answer == 'J') {
-            program.recordBuffer.tag = std::string(articleTag);
-            writeArticle(file, cycle.recordNumber, program.recordBuffer);
+            saveArticle(program, file, cycle, loaded);
             break;
         }
         if (answer == 'N') {
@@ -59,10 +89,9 @@ void prepareNewArticle(Program& program, FormCycle& cycle, int count) {
 CycleEnd runCycle(Program& program) {
     TextConsole& console = program.console;
     ArticleFile file = openArticleFile(program.workDir);
-    const int count = articleCount(file);
     // With no record to start from, a new article starts blank, also after
     // an earlier cycle left its unsaved values in the buffer.
-    if (count == 0) program.recordBuffer = blankArticle();
+    if (articleCount(file) == 0) program.recordBuffer = blankArticle();
     console.setTextWindow(formTop, screenRows);
     console.clear();
     drawArticleFormLabels(console);
@@ -74,14 +103,19 @@ CycleEnd runCycle(Program& program) {
     if (key == fieldKey::escape) return CycleEnd::leave;
     cycle.numberText = typed;
 
-    const NumberLookup lookup = findArticleNumber(file, cycle.numberText, program.recordBuffer);
+    NumberLookup lookup;
+    {
+        const FileLock lock = lockArticleFile(file, LockMode::Shared);
+        lookup = findArticleNumber(file, cycle.numberText, program.recordBuffer);
+    }
+    const ArticleRecord loaded = program.recordBuffer;
     cycle.articleFound = lookup.found;
     if (lookup.found) {
         cycle.recordNumber = lookup.recordNumber;
         clearFormValues(console, cycle.numberText);
         showArticle(console, program.recordBuffer);
     } else {
-        prepareNewArticle(program, cycle, count);
+        prepareNewArticle(program, cycle, articleCount(file));
     }
     console.setColour(7, 0);
     console.moveTo(4, 27);
@@ -92,7 +126,7 @@ CycleEnd runCycle(Program& program) {
         case StepsEnd::reopen: return CycleEnd::reopen;
         case StepsEnd::save: break;
     }
-    askSaveArticle(program, file, cycle);
+    askSaveArticle(program, file, cycle, loaded);
     return CycleEnd::next;
 }
 

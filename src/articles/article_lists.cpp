@@ -167,6 +167,7 @@ SortedFile writeIntermediateFiles(Program& program) {
     UnsortedLines unsorted;
     {
         ArticleFile file = openArticleFile(program.workDir);
+        const FileLock lock = lockArticleFile(file, LockMode::Shared);
         unsorted = writeUnsortedFiles(program, file);
         reportStep(program.console, "        1 Datei(en) kopiert.");
         places = placeLines(orderLines(program, file, unsorted), unsorted.lengths);

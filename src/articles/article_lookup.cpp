@@ -96,6 +96,11 @@ struct Pass {
 
 FirstMatches findFirstMatches(const std::filesystem::path& workDir, const std::vector<ArticleKey>& keys) {
     ArticleFile file = openArticleFile(workDir);
+    const FileLock lock = lockArticleFile(file, LockMode::Shared);
+    return findFirstMatches(file, keys);
+}
+
+FirstMatches findFirstMatches(ArticleFile& file, const std::vector<ArticleKey>& keys) {
     FirstMatches found;
     found.recordCount = articleCount(file);
     found.matchRecord.assign(keys.size(), 0);
@@ -120,6 +125,5 @@ FirstMatches findFirstMatches(const std::filesystem::path& workDir, const std::v
             std::memcpy(found.lastRecord.data(), piece.get() + static_cast<std::size_t>(last - first) * articleRecordSize,
                         articleRecordSize);
     }
-    closeArticleFile(file);
     return found;
 }

@@ -38,5 +38,8 @@ struct FirstMatches {
 // Opens the article file in workDir as every scan does (created empty when
 // missing) and reads it once, in file order, in pieces of about a megabyte,
 // so that memory stays small at any file size; stops early once every key
-// has its record. Closes the file.
+// has its record. Reads under a shared lock; closes the file.
 FirstMatches findFirstMatches(const std::filesystem::path& workDir, const std::vector<ArticleKey>& keys);
+// The same in a file that is open already, as it holds its records now (its
+// lock, if it needs one, is the caller's).
+FirstMatches findFirstMatches(ArticleFile& file, const std::vector<ArticleKey>& keys);

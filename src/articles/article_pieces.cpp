@@ -20,6 +20,10 @@ void readPieceAt(ArticlePieces& pieces, int n) {
     if (!pieces.bytes)
         pieces.bytes = makeReadBuffer(
             static_cast<std::size_t>(std::min(count, recordsPerPiece)) * articleRecordSize);
+    // Each piece is read whole under a shared lock, so that no record in it
+    // is met half written; a scan that waits for keys between pieces holds
+    // no lock while it waits.
+    const FileLock lock = lockWholeFile(pieces.file->fd, LockMode::Shared, pieces.file->path.string());
     readArticleRange(*pieces.file, n, last, pieces.bytes.get());
     pieces.first = n;
     pieces.last = last;

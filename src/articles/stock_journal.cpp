@@ -1,6 +1,7 @@
 #include "articles/stock_journal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,9 +57,20 @@ StockJournal::~StockJournal() {
     if (fd >= 0) ::close(fd);
 }
 
-void appendEntry(StockJournal& journal, const JournalEntry& entry) {
-    writeAll(journal.fd, journal.path, journalLine(entry));
-    if (::fdatasync(journal.fd) != 0) throw fileFailure(journal.path, errno);
+void appendEntry(StockJournal& journal, const JournalEntry& entry) { appendEntries(journal, {entry}); }
+
+void appendEntries(StockJournal& journal, const std::vector<JournalEntry>& entries) {
+    std::string block;
+    for (const JournalEntry& entry : entries) block += journalLine(entry);
+    struct stat status {};
+    if (::fstat(journal.fd, &status) != 0) throw fileFailure(journal.path, errno);
+    try {
+        writeAll(journal.fd, journal.path, block);
+        if (::fdatasync(journal.fd) != 0) throw fileFailure(journal.path, errno);
+    } catch (const FileFailure&) {
+        if (::ftruncate(journal.fd, status.st_size) == 0) (void)::fdatasync(journal.fd);
+        throw;
+    }
     if (journal.created) {
         syncDirectoryOf(journal.path);
         journal.created = false;

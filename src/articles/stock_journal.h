@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -52,3 +53,9 @@ struct StockJournal {
 // Appends the entry's line and waits until it is on disk. Every failure is
 // a FileFailure; the caller then writes no record.
 void appendEntry(StockJournal& journal, const JournalEntry& entry);
+
+// The lines of all entries in one write, on disk before it returns. A write
+// that fails is cut back: the journal then ends where it ended before, never
+// inside a line. Its writers hold the article file's exclusive lock, so no
+// other line can come between.
+void appendEntries(StockJournal& journal, const std::vector<JournalEntry>& entries);

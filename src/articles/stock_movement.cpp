@@ -140,26 +140,57 @@ Choice readChoice(TextConsole& console) {
     }
 }
 
-// The one place where a booking reaches the file. A changed quantity is
-// journaled first; a booking that leaves the quantity as it was (an amount of
-// 0) changes no quantity and has no journal line.
-void bookArticle(Program& program, ArticleFile& file, int r, float oldQuantity, float amount) {
-    const ArticleRecord& record = program.recordBuffer;
-    if (record.quantity != oldQuantity) {
-        JournalEntry entry{.recordNumber = r,
-                           .articleNumber = record.articleNumber,
-                           .oldQuantity = oldQuantity,
-                           .change = amount,
-                           .newQuantity = record.quantity,
-                           .source = std::string(stockMovementSource)};
-        stampEntry(entry, program.clock);
-        StockJournal journal(program.workDir);
-        appendEntry(journal, entry);
+std::string plainQuantity(float value) { return trimBlanks(formatNumber(value)); }
+
+// Another program booked this article while it was on the screen: the
+// amount went onto the quantity it left, which the record line now shows.
+void reportChangedMeanwhile(TextConsole& console, float shown, float found, float booked) {
+    showChanged(console, 5, 25, formatMasked(booked, "#####"));
+    const std::string message = std::string("Bestand inzwischen geändert (war "_dos) + plainQuantity(shown) +
+                                ", ist " + plainQuantity(found) + "), jetzt " + plainQuantity(booked) +
+                                "  Weiter mit Taste";
+    showMessage(console, message.substr(0, screenColumns - 3));
+    readKey(console);
+}
+
+// The one place where a booking reaches the file. Under the file's lock the
+// record is read again, as another program may have changed it since it was
+// shown: the amount goes onto the quantity the file holds now, the price and
+// the place only where the user changed them. A changed quantity is
+// journaled first; a booking that leaves the quantity as it was (an amount
+// of 0) has no journal line. The record buffer ends as it was written.
+void bookArticle(Program& program, ArticleFile& file, int r, const ArticleRecord& shown, float amount) {
+    float found = 0;
+    {
+        const FileLock lock = lockArticleFile(file, LockMode::Exclusive);
+        ArticleRecord current;
+        readArticle(file, r, current);
+        found = current.quantity;
+        ArticleRecord record = mergeChangedFields(shown, program.recordBuffer, current);
+        record.quantity = found;
+        if (amount != 0) record.quantity += amount;
+        record.changeDate = program.recordBuffer.changeDate;
+        if (record.quantity != found) {
+            JournalEntry entry{.recordNumber = r,
+                               .articleNumber = record.articleNumber,
+                               .oldQuantity = found,
+                               .change = amount,
+                               .newQuantity = record.quantity,
+                               .source = std::string(stockMovementSource)};
+            stampEntry(entry, program.clock);
+            StockJournal journal(program.workDir);
+            appendEntry(journal, entry);
+        }
+        writeArticle(file, r, record);
+        program.recordBuffer = record;
     }
-    writeArticle(file, r, record);
+    // Said after the lock is given back: the key wait holds nothing.
+    if (found != shown.quantity)
+        reportChangedMeanwhile(program.console, shown.quantity, found, program.recordBuffer.quantity);
 }
 
 void readCurrentArticle(Program& program, ArticleFile& file, int r) {
+    const FileLock lock = lockArticleFile(file, LockMode::Shared);
     readArticle(file, r, program.recordBuffer);
     if (!hasArticleTag(program.recordBuffer)) endOnDamagedArticle(file, r);
 }
@@ -175,14 +206,17 @@ Next bookFromFirstArticle(Program& program, std::string_view text) {
     for (;;) {
         console.setColour(7, 0);
         for (int row = 6; row <= 22; ++row) blankCells(console, row, 1, 70);
-        drawNeighbours(console, file, r, program.recordBuffer);
+        {
+            const FileLock lock = lockWholeFile(file.fd, LockMode::Shared, file.path.string());
+            drawNeighbours(console, file, r, program.recordBuffer);
+        }
         drawRecordLine(console, program.recordBuffer);
-        const float oldQuantity = program.recordBuffer.quantity;
+        const ArticleRecord shown = program.recordBuffer;
         float amount = 0;
         if (!editBooking(program, amount)) return Next::leave;
         const Choice choice = readChoice(console);
         if (choice == Choice::leaveUnchanged) return Next::searchAgain;
-        bookArticle(program, file, r, oldQuantity, amount);
+        bookArticle(program, file, r, shown, amount);
         if (choice == Choice::saveAndSearch) return Next::searchAgain;
         // Above record 1 there is none: the record just written stays the
         // current one and is shown again as the file now holds it.

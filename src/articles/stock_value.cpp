@@ -102,6 +102,7 @@ void showTotal(TextConsole& console, float total, int count) {
 void showStockValue(Program& program) {
     TextConsole& console = program.console;
     ArticleFile file = openArticleFile(program.workDir);
+    const FileLock lock = lockArticleFile(file, LockMode::Shared);
     const int count = articleCount(file);
     float total = 0;
     RecordCounter counter;

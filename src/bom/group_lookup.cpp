@@ -5,7 +5,9 @@
 ArticleMatch lookUpGroup(GroupLookup& lookup, int key, ArticleRecord& buffer) {
     ArticleMatch match;
     if (key < 0) return match;
-    if (!lookup.found) lookup.found = findFirstMatches(lookup.workDir, lookup.keys);
+    if (!lookup.found)
+        lookup.found = lookup.heldFile ? findFirstMatches(*lookup.heldFile, lookup.keys)
+                                       : findFirstMatches(lookup.workDir, lookup.keys);
     const FirstMatches& found = *lookup.found;
     const auto k = static_cast<std::size_t>(key);
     if (found.matchRecord[k] != 0) {

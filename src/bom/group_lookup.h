@@ -16,6 +16,7 @@ struct GroupLookup {
     std::vector<ArticleKey> keys;  // one per group with a value, in the order of the groups
     std::optional<FirstMatches> found;
     std::optional<ArticleRecord> lastArticle;  // the record an unmatched scan leaves in the buffer
+    ArticleFile* heldFile = nullptr;  // the file a booking holds locked for its run; else workDir's is opened
 };
 
 // The match of the group with keys[key]; key -1 stands for a group with an

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "bom/design_reading.h"
+#include "bom/source_choice.h"
 #include "bom/source_listing.h"
 #include "console/field_reader.h"
 #include "console/frame.h"
@@ -16,8 +18,6 @@
 #include "platform/windows_codepage.h"
 
 namespace {
-
-constexpr std::size_t typedNameLength = 8;
 
 // What the DOS program's string functions said when a cut got a column of 0
 // or a negative width from a header without the headings it needs.
@@ -52,17 +52,18 @@ void blankRows(TextConsole& console, int first, int last) {
     }
 }
 
-// Lists the part lists and asks for one; "" when the user names none.
-std::string chooseSourceFile(Program& program) {
+// Lists the part lists and asks for one; none when the user names none.
+std::optional<SourceChoice> chooseSourceFile(Program& program) {
     TextConsole& console = program.console;
     const std::string pattern = program.settings.sourcePath + "*.TXT";
-    const DirectoryListing listing = listDosDirectory(program.workDir, pattern);
+    DirectoryListing listing = listDosDirectory(program.workDir, program.settings.sourcePath + "*");
+    listing.names = partListNames(listing.names);
     showSourceListing(console, pattern, listing);
     if (listing.names.empty()) throw FileFailure("Datei nicht gefunden", (listing.directory / "*.TXT").string());
     console.moveTo(4, 1);
     console.write(std::string(21, ' '));
     showMessage(console, "Bitte nur Dateienname (max 8 Zeichen) ");
-    return askSourceFile(console);
+    return chooseSource(program, askSourceAnswer(console));
 }
 
 void showSourceName(TextConsole& console, std::string_view fileName) {
@@ -82,15 +83,6 @@ std::string lineStartingWith(FieldReader& reader, std::string_view prefix) {
         std::string line = readLine(reader);
         if (line.starts_with(prefix)) return line;
     }
-}
-
-void showPartCount(TextConsole& console, int count) {
-    console.moveTo(2, 75);
-    console.write("    ");
-    console.moveTo(2, 65);
-    console.write("Bauteile: ");
-    console.moveTo(2, 75);
-    printNumber(console, static_cast<float>(count));
 }
 
 PartEntry cutPartLine(const MissingValueSource& missingValue, const FieldReader& reader, std::string_view line,
@@ -119,6 +111,15 @@ bool readParts(Program& program, FieldReader& reader, const PartListColumns& col
 
 }  // namespace
 
+void showPartCount(TextConsole& console, int count) {
+    console.moveTo(2, 75);
+    console.write("    ");
+    console.moveTo(2, 65);
+    console.write("Bauteile: ");
+    console.moveTo(2, 75);
+    printNumber(console, static_cast<float>(count));
+}
+
 PartListColumns findColumns(std::string_view headerLine) {
     PartListColumns columns;
     columns.valueColumn = findText(headerLine, "Value");
@@ -137,15 +138,18 @@ bool readPartList(Program& program) {
     program.orderFactor = 0;
     console.writeLine();
     blankRows(console, 5, 20);
-    const std::string name = chooseSourceFile(program);
-    if (name.empty()) return false;
+    const std::optional<SourceChoice> choice = chooseSourceFile(program);
+    if (!choice) return false;
 
-    showSourceName(console, partListFileName(program, name));
+    showSourceName(console, choice->dosName);
     const PartReading onScreen{[&](const std::string& partName) { return askMissingValue(console, partName); }, true};
+    std::vector<std::string> warnings;
     // The table holds no more; a list that silently lacks parts would be a
     // wrong bill of materials.
-    if (readPartFile(program, name, onScreen))
+    if (readSourceFile(program, *choice, onScreen, warnings))
         showMessage(console, "Nur die ersten 1900 Bauteile werden verarbeitet, die Liste hat mehr !");
+    else if (!warnings.empty())
+        showMessage(console, warnings.front());
     return true;
 }
 
@@ -171,9 +175,8 @@ bool readExport(Program& program, FieldReader& reader, const PartReading& readin
     return readParts(program, reader, columns, reading);
 }
 
-std::string askSourceFile(TextConsole& console) {
-    const std::string answer = promptText(console, " Quell-Datei -> ", PromptForm::NewLine);
-    return trimBlanks(leftText(answer, typedNameLength), Trim::Right);
+std::string askSourceAnswer(TextConsole& console) {
+    return promptText(console, " Quell-Datei -> ", PromptForm::NewLine);
 }
 
 std::string askMissingValue(TextConsole& console, std::string_view partName) {

@@ -5,6 +5,7 @@
 // the DOS code page.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,8 @@ struct PartListColumns {
 // column; the value then runs up to the package.
 PartListColumns findColumns(std::string_view headerLine);
 
-// Lets the user choose a part list of the source directory and reads it into
-// program.parts. False when no name was given: nothing was read and the
+// Lets the user choose a part list of the source directory (an EAGLE export
+// or a KiCad design) and reads it into program.parts. False when no name was given: nothing was read and the
 // main menu comes next. Every failure (no part list in the directory, a file
 // that is missing or is no export, a header that gives no usable layout) is
 // a FileFailure; no file stays open. A list of more than 1900 parts is read
@@ -62,9 +63,11 @@ bool readPartFile(Program& program, std::string_view name, const PartReading& re
 // ends.
 bool readExport(Program& program, FieldReader& reader, const PartReading& reading);
 
-// " Quell-Datei -> " at the cursor; the first 8 characters of the answer
-// without trailing blanks ("" for no answer).
-std::string askSourceFile(TextConsole& console);
+// " Quell-Datei -> " at the cursor; the answer as typed.
+std::string askSourceAnswer(TextConsole& console);
+
+// The part count on row 2 ("Bauteile: " and the count) while a list is read.
+void showPartCount(TextConsole& console, int count);
 
 // Asks at rows 4 and 5 for the value of the part partName (its 9-character
 // name field); whatever is typed, also nothing, is the answer.

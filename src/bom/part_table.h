@@ -2,6 +2,7 @@
 // The parts of the current part list, filled by the part-list reader and
 // grouped by the report run.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@ struct PartTable {
     std::vector<PartEntry> entries;  // capacity entries once start-up has made room
     int count = 0;
     std::string exportLine;
-    std::string sourceName;  // as typed, at most 8 characters, no extension
+    std::string sourceName;  // the part list's name without extension, as typed: the lists' names
+    std::filesystem::path sourceFile;     // the file read
+    std::filesystem::path listDirectory;  // where the lists go when not into the source directory
 
     // Parts are numbered from 1.
     PartEntry& part(int number) { return entries[static_cast<std::size_t>(number - 1)]; }

@@ -9,6 +9,8 @@
 #include "bom/group_lookup.h"
 #include "bom/run_groups.h"
 #include "bom/shortfall_list.h"
+#include "bom/source_choice.h"
+#include "platform/dos_names.h"
 #include "console/frame.h"
 #include "console/prompt.h"
 #include "console/text_ops.h"
@@ -51,7 +53,7 @@ void collectGroup(Program& program, ReportState& state, const PartGroup& group, 
 
 std::vector<RunGroup> writeGroups(Program& program, ReportState& state, RunDisplay display) {
     const bool echo = display == RunDisplay::screen && program.settings.hideProgress != "J";
-    GroupLookup lookup{program.workDir, {}, {}, {}};
+    GroupLookup lookup{program.workDir, {}, {}, {}, nullptr};
     const std::vector<PartGroup> groups = planGroups(program.parts, lookup.keys);
     std::vector<RunGroup> written;
     written.reserve(groups.size());
@@ -72,16 +74,18 @@ std::vector<RunGroup> writeGroups(Program& program, ReportState& state, RunDispl
 }  // namespace
 
 ReportListNames reportListNames(const Program& program) {
-    const std::string& typed = program.parts.sourceName;
-    const std::string base = typed.size() >= 7 ? typed.substr(0, 6) : typed;
-    const std::string stem = program.settings.sourcePath + base;
+    const std::string base = listBaseName(program.parts.sourceName);
+    const std::string stem = (program.parts.listDirectory.empty() ? program.settings.sourcePath : std::string()) + base;
     return {stem + "_1.TXT", stem + "_2.TXT", stem + "_3.TXT", stem + "_4.TXT"};
 }
 
 ReportListPaths reportListPaths(const Program& program) {
     const ReportListNames names = reportListNames(program);
-    return {programPath(program, names.placement), programPath(program, names.order),
-            programPath(program, names.excel), programPath(program, names.shortfall)};
+    const std::filesystem::path& beside = program.parts.listDirectory;
+    const auto path = [&](const std::string& name) {
+        return beside.empty() ? programPath(program, name) : resolveDosPath(beside, name);
+    };
+    return {path(names.placement), path(names.order), path(names.excel), path(names.shortfall)};
 }
 
 void askOrderFactor(Program& program) {

@@ -23,7 +23,9 @@ void askOrderFactor(Program& program);
 
 // The DOS names of the three lists of the part list the user chose:
 // sourcePath + base name + "_1.TXT" / "_2.TXT" / "_3.TXT", the base name
-// being the typed name cut to 6 characters when it has 7 or more.
+// being the part list's name cut to 6 characters when it has 7 or 8 (see
+// listBaseName); without sourcePath when the lists go beside a design
+// outside the source directory.
 struct ReportListNames {
     std::string placement;
     std::string order;

@@ -67,8 +67,8 @@ RunGroup runGroupOf(const PartTable& parts, const PartGroup& group, int groupCou
     return result;
 }
 
-std::vector<RunGroup> findRunGroups(Program& program) {
-    GroupLookup lookup{program.workDir, {}, {}, {}};
+std::vector<RunGroup> findRunGroups(Program& program, ArticleFile* heldFile) {
+    GroupLookup lookup{program.workDir, {}, {}, {}, heldFile};
     const std::vector<PartGroup> groups = planGroups(program.parts, lookup.keys);
     std::vector<RunGroup> found;
     found.reserve(groups.size());

@@ -32,5 +32,6 @@ RunGroup runGroupOf(const PartTable& parts, const PartGroup& group, int groupCou
 
 // The groups of program.parts with their articles, as a run finds them, for
 // work that writes no lists (the stock booking). Applies the "nb" rule to
-// the part table as a run does.
-std::vector<RunGroup> findRunGroups(Program& program);
+// the part table as a run does. A heldFile is read instead of opening the
+// article file (a booking holds it locked from its first read to its last write).
+std::vector<RunGroup> findRunGroups(Program& program, ArticleFile* heldFile = nullptr);

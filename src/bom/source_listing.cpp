@@ -11,15 +11,13 @@ constexpr int headingRow = 4;
 constexpr int firstNameRow = 5;
 constexpr int lastNameRow = 23;
 constexpr int columnWidth = 16;
-constexpr int namesPerRow = screenColumns / columnWidth;
-constexpr std::size_t shownAtMost = static_cast<std::size_t>((lastNameRow - firstNameRow + 1) * namesPerRow);
 
-// A name that does not fit its column ends in '~', so a column never runs
-// into the next. Names the user can choose (8 characters and ".txt") fit.
-std::string columnText(const std::string& name) {
-    const std::size_t room = columnWidth - 1;
-    if (name.size() <= room) return name;
-    return name.substr(0, room - 1) + '~';
+// A name takes as many columns as it needs with a blank behind it, so a long
+// name is shown whole; only one longer than a row is cut.
+std::string cellText(const std::string& name) {
+    const std::string shown = name.substr(0, screenColumns - 1);
+    const std::size_t columns = shown.size() / columnWidth + 1;
+    return fitField(shown, std::min<std::size_t>(columns * columnWidth, screenColumns));
 }
 
 std::string countLine(std::size_t total, std::size_t shown) {
@@ -41,14 +39,20 @@ void showSourceListing(TextConsole& console, std::string_view pattern, const Dir
     // so the pattern begins behind them. Every row the listing uses is written
     // whole, so nothing of an earlier screen shows between the names.
     writeRow(console, headingRow, fitField(" Verzeichnis von", 21) + std::string(pattern));
-    const std::size_t shown = std::min(listing.names.size(), shownAtMost);
+    std::size_t shown = 0;
     int row = firstNameRow;
-    for (std::size_t first = 0; first < shown; first += namesPerRow, ++row) {
-        std::string names;
-        for (std::size_t index = first; index < std::min(first + namesPerRow, shown); ++index)
-            names += fitField(columnText(listing.names[index]), columnWidth);
-        writeRow(console, row, names);
+    std::string names;
+    for (const std::string& name : listing.names) {
+        const std::string cell = cellText(name);
+        if (names.size() + cell.size() > screenColumns) {
+            if (row == lastNameRow) break;
+            writeRow(console, row++, names);
+            names.clear();
+        }
+        names += cell;
+        ++shown;
     }
+    if (!names.empty()) writeRow(console, row++, names);
     writeRow(console, row, countLine(listing.names.size(), shown));
     console.moveTo(row + 1, 1);
 }

@@ -6,6 +6,7 @@
 #include "articles/stock_journal.h"
 #include "console/format.h"
 #include "console/text_ops.h"
+#include "platform/codepage.h"
 
 BookingPlan planBooking(const std::vector<RunGroup>& groups, float orderFactor) {
     BookingPlan plan;
@@ -26,13 +27,17 @@ BookingPlan planBooking(const std::vector<RunGroup>& groups, float orderFactor) 
     return plan;
 }
 
-std::vector<BookedArticle> bookPlan(const std::filesystem::path& workDir, const BookingPlan& plan,
-                                    const std::string& source, const Clock& clock, const std::string& today) {
-    std::vector<BookedArticle> booked;
-    if (plan.articles.empty()) return booked;
-    ArticleFile file = openArticleFile(workDir);
-    StockJournal journal(workDir);
+void bookPlan(ArticleFile& file, const BookingPlan& plan, const std::string& source, const Clock& clock,
+              const std::string& today, std::vector<BookedArticle>& booked) {
+    if (plan.articles.empty()) return;
     const std::string changeDate = today.substr(0, 6) + today.substr(8, 2);
+    struct Change {
+        const ArticleBooking* booking;
+        ArticleRecord record;
+        float oldQuantity;
+    };
+    std::vector<Change> changes;
+    std::vector<JournalEntry> entries;
     for (const ArticleBooking& booking : plan.articles) {
         ArticleRecord record;
         readArticle(file, booking.recordNumber, record);
@@ -48,14 +53,32 @@ std::vector<BookedArticle> bookPlan(const std::filesystem::path& workDir, const 
                            .newQuantity = record.quantity,
                            .source = source};
         stampEntry(entry, clock);
-        appendEntry(journal, entry);
-        writeArticle(file, booking.recordNumber, record);
-        booked.push_back({&booking, booking.recordNumber, trimBlanks(record.articleNumber, Trim::Right), oldQuantity, record.quantity});
+        entries.push_back(std::move(entry));
+        changes.push_back({&booking, std::move(record), oldQuantity});
     }
+    if (changes.empty()) return;
+    StockJournal journal(file.path.parent_path());
+    appendEntries(journal, entries);
+    for (const Change& change : changes) {
+        const int n = change.booking->recordNumber;
+        writeArticle(file, n, change.record, ArticleFlush::later);
+        booked.push_back({change.booking, n, trimBlanks(change.record.articleNumber, Trim::Right), change.oldQuantity,
+                          change.record.quantity});
+    }
+    flushArticleFile(file);
+}
+
+std::vector<BookedArticle> bookPlan(const std::filesystem::path& workDir, const BookingPlan& plan,
+                                    const std::string& source, const Clock& clock, const std::string& today) {
+    std::vector<BookedArticle> booked;
+    if (plan.articles.empty()) return booked;
+    LockedArticleFile locked = openExistingArticleFile(workDir, LockMode::Exclusive);
+    bookPlan(locked.file, plan, source, clock, today, booked);
     return booked;
 }
 
-std::string bookingSource(const std::string& partListName, float orderFactor) {
+std::string bookingSource(const std::string& partListName, float orderFactor, bool putBack) {
     const std::string factor = formatNumber(orderFactor);
-    return "abbuchen " + partListName + " x" + factor.substr(factor.front() == ' ' ? 1 : 0);
+    return (putBack ? std::string("zurück "_dos) : std::string("abbuchen ")) + partListName + " x" +
+           factor.substr(factor.front() == ' ' ? 1 : 0);
 }

@@ -2,13 +2,15 @@
 // Taking the parts of a run out of stock: every matched group's article
 // loses the group's count times the order factor, and gets today as its
 // change date. An article that several groups matched is booked once, with
-// the need of all of them. Each change is journaled before its record is
-// written, and only changed records are written.
+// the need of all of them. The journal lines of all changes go to disk in one
+// piece before the first record is written, and only changed records are
+// written.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "articles/article_file.h"
 #include "bom/run_group.h"
 #include "platform/clock.h"
 
@@ -25,7 +27,8 @@ struct BookingPlan {
 };
 
 // What the run's groups take out of stock. Groups not to be fitted, and
-// articles whose need comes to 0, are left out.
+// articles whose need comes to 0, are left out. A negative factor puts the
+// parts back (a negative need).
 BookingPlan planBooking(const std::vector<RunGroup>& groups, float orderFactor);
 
 struct BookedArticle {
@@ -36,13 +39,22 @@ struct BookedArticle {
     float newQuantity = 0;
 };
 
-// Books the plan into the article file of workDir: per article the record
-// is read again, its journal line ("abbuchen NAME xF" as source) goes to
-// disk, then the record with the new quantity and changeDate (dd.mm.yy of
-// today, dd.mm.yyyy). Every failure is a FileFailure; what was booked before
-// it stays booked and journaled.
+// Books the plan into file, which the caller holds under an exclusive lock
+// from before its run read the file: every record is read again, the journal
+// lines of all changes ("abbuchen NAME xF" as source) go to disk in one
+// write, then the records with their new quantities and changeDate (dd.mm.yy
+// of today, dd.mm.yyyy), flushed once after the last. Each article enters
+// booked when its record is written. Every failure is a FileFailure: before
+// the journal block nothing is booked (and the journal is as it was); after
+// it, the journal has a line for every planned change and booked tells which
+// records were written.
+void bookPlan(ArticleFile& file, const BookingPlan& plan, const std::string& source, const Clock& clock,
+              const std::string& today, std::vector<BookedArticle>& booked);
+
+// The same on the article file of workDir, locked for the booking.
 std::vector<BookedArticle> bookPlan(const std::filesystem::path& workDir, const BookingPlan& plan,
                                     const std::string& source, const Clock& clock, const std::string& today);
 
-// The journal's source of a booking: "abbuchen NAME x3".
-std::string bookingSource(const std::string& partListName, float orderFactor);
+// The journal's source of a booking, "abbuchen NAME x3", or of one put
+// back, "zurück NAME x3".
+std::string bookingSource(const std::string& partListName, float orderFactor, bool putBack = false);

@@ -1,7 +1,8 @@
 # The batch commands of the real binary, without a terminal and without
 # standard input, in a copy of the demo directory: liste writes four lists,
 # abbuchen books and journals, --probe writes nothing, and the exit codes and
-# messages of a missing part list, a bad factor and an unknown option.
+# messages of a missing part list, a bad factor and an unknown option; a
+# KiCad schematic by its path.
 set -u
 binary=$(realpath "$1")
 source_dir=$(realpath "$2")
@@ -44,6 +45,21 @@ cmp -s before demo/StArti32.txt && fail "abbuchen changed nothing"
 [ "$(wc -l <demo/StJourn.txt)" -gt 3 ] || fail "the journal has too few lines"
 grep -q ',"abbuchen lauflich x3"'$'\r''$' demo/StJourn.txt || fail "the journal does not name the booking"
 [ "$settings" = "$(cat demo/StPL32.txt)" ] || fail "a batch command wrote the settings"
+
+# A KiCad schematic given by a path outside the working directory: its lists
+# go beside it, as a KiCad project's Makefile would call it.
+mkdir -p board
+printf '(kicad_sch (uuid "r")\n  (symbol (lib_id "Device:R") (unit 1) (in_bom yes) (dnp no) (uuid "s")\n    (property "Reference" "R1") (property "Value" "10k") (property "Footprint" "R:R_0603")\n    (instances (project "board" (path "/r" (reference "R1") (unit 1))))))\n' >board/board.kicad_sch
+run 0 -C demo liste ../board/board.kicad_sch --faktor 10
+for n in 1 2 3 4; do
+    [ -s board/board_$n.TXT ] || fail "liste wrote no board_$n.TXT beside the schematic"
+done
+grep -q "Exported from board.kicad_sch at " board/board_1.TXT || fail "the lists do not name the schematic"
+grep -q "^Fehlteilliste: $work/board/board_4.TXT$" out || fail "the lists outside the working directory are not named by their path"
+printf '(kicad_sch (uuid "r")\n  (symbol (lib_id "Device:R")\n' >board/broken.kicad_sch
+run 1 -C demo liste ../board/broken.kicad_sch
+grep -q "broken.kicad_sch: Zeile 3: Klammer aus Zeile 2 nicht geschlossen$" err || fail "the broken schematic is not named"
+[ ! -e board/broken_1.TXT ] || fail "a broken schematic wrote lists"
 
 run 1 -C demo liste fehlt
 [ ! -s out ] || fail "a missing part list wrote to standard output"

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/codepage.h"
 #include "platform/failures.h"
+#include "support/full_disk.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -162,6 +164,32 @@ TEST_F(ArticleFileTest, PartialTailIsNotCountedAndAppendOverwritesIt) {
     EXPECT_EQ(bytes.substr(0, 1290), content.substr(0, 1290));
     EXPECT_EQ(bytes.substr(1290, 13), "6            ");
     EXPECT_EQ(bytes.substr(1290 + 129, 4), "ST29");
+}
+
+// Part of a record at the end would make every later booking refuse the
+// file; a failed append leaves the whole records it had (its old partial
+// tail went with the failed record, which was written over it).
+TEST_F(ArticleFileTest, AFailedAppendCutsTheFileBackToItsLastWholeRecord) {
+    const std::vector<std::string> seen = onSmallDisk(dir.file("disk"), 64 * 1024, [](const FullDisk& disk) {
+        std::string content;
+        for (int r = 1; r <= 15; ++r) content += asString(encodeArticle(blankArticle()));
+        // The 16th record begins at 3870 and crosses into a page the disk no longer has.
+        std::ofstream(disk.directory / "StArti32.txt", std::ios::binary) << content << std::string(100, 'x');
+        disk.fill(0);
+        ArticleFile file = openArticleFile(disk.directory);
+        std::string failure = "no failure";
+        try {
+            writeArticle(file, 16, blankArticle());
+        } catch (const FileFailure& f) {
+            failure = f.what();
+        }
+        return std::vector<std::string>{failure, disk.reasonWhenFull(), std::to_string(articleCount(file)),
+                                        std::to_string(std::filesystem::file_size(disk.directory / "StArti32.txt"))};
+    });
+    ASSERT_EQ(seen.size(), 4u) << seen.front();
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[2], "15");
+    EXPECT_EQ(seen[3], "3870");
 }
 
 TEST_F(ArticleFileTest, RewriteAtOldNumberChangesOnlyThatRecord) {

@@ -15,7 +15,7 @@ namespace {
 struct GroupLookupTest : ::testing::Test {
     TempDir dir;
 
-    GroupLookup lookupFor(std::vector<ArticleKey> keys) const { return {dir.path, std::move(keys), {}, {}}; }
+    GroupLookup lookupFor(std::vector<ArticleKey> keys) const { return {dir.path, std::move(keys), {}, {}, nullptr}; }
 };
 
 TEST_F(GroupLookupTest, MatchCarriesTheRecordAndTheTrimmedArticleNumber) {

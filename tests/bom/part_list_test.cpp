@@ -266,9 +266,11 @@ TEST_F(PartListTest, LongListingsStayAboveTheStatusBar) {
     for (int number = 1; number <= 123; ++number) writeList("p" + std::to_string(1000 + number) + ".txt", "x");
     writeList("a_very_long_export_name.txt", "x");
     terminal.check([&] {
-        EXPECT_EQ(line(5), "a_very_long_ex~ p1001.txt       p1002.txt       p1003.txt       p1004.txt");
-        EXPECT_EQ(line(23).substr(0, 9), "p1090.txt");
-        EXPECT_EQ(line(24), "      124 Datei(en), davon die ersten 95 gezeigt");
+        // A long name is shown whole over two columns.
+        EXPECT_EQ(line(5), "a_very_long_export_name.txt     p1001.txt       p1002.txt       p1003.txt");
+        EXPECT_EQ(line(6).substr(0, 9), "p1004.txt");
+        EXPECT_EQ(line(23).substr(0, 9), "p1089.txt");
+        EXPECT_EQ(line(24), "      124 Datei(en), davon die ersten 94 gezeigt");
         EXPECT_EQ(line(25), "   Bitte nur Dateienname (max 8 Zeichen)  Quell-Datei ->");
     });
     EXPECT_FALSE(read("\r"));

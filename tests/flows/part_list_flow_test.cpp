@@ -69,8 +69,6 @@ const FailureCase failureCases[] = {
      [](TempDir& d) { fs::rename(d.file("eagle/good.dat"), d.file("eagle/good.txt")); }},
     {"NoSourceDirectory", [](TempDir& d) { fs::rename(d.file("eagle"), d.file("weg")); }, "", false,
      [](TempDir& d) { fs::rename(d.file("weg"), d.file("eagle")); }},
-    {"NameTypedWithExtension", [](TempDir& d) { d.write("eagle/BOARD.TXT", goodList()); }, "BOARD.TXT", false,
-     nullptr},
     {"NoExportedLine", writeBad("Partlist\r\n\r\nPart     Value   Package Library\r\n\r\n"), "bad", false, nullptr},
     {"NoPartLine", writeBad("Partlist\r\n\r\nExported from x.brd\r\n\r\nEAGLE Version 5\r\n"), "bad", false,
      nullptr},
@@ -99,9 +97,6 @@ TEST_P(PartListFailureTest, EndsAtTheMainMenuAndTheNextRunWorks) {
         if (c.countsFirstPart) {
             EXPECT_EQ(line(2).substr(64), "Bauteile:  1");
             EXPECT_EQ(row, 3);  // the line does not fit behind the count: it starts on the next row
-        }
-        if (c.typedName == "BOARD.TXT") {
-            EXPECT_EQ(line(2), "      Quellendatei: EAGLE/BOARD.TX.txt");
         }
     });
     terminal.type(" ");

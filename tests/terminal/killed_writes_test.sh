@@ -191,4 +191,80 @@ for path in booking changing appending; do
     done
 done
 echo "$killed kills, $midway of them between the first and the last write (bursts: booking ${burst_ms[booking]} ms, changing ${burst_ms[changing]} ms, appending ${burst_ms[appending]} ms)"
+# Two abbuchen runs at once, the second killed at a random moment. The runs
+# take turns at the article file, so the journal holds whole blocks in the
+# order the runs booked. Checked as a user would check a stopped run: walking
+# each article's journal lines in order, every line starts from the quantity
+# the line before it left, and the file holds the last line's new quantity,
+# or, for a line of the stopped run, its old or its new one.
+booking_rounds=20
+booked_articles=60
+shared="$work/shared"
+mkdir -p "$shared"
+printf '"./","","",60,"","N","","Kopf","J","",0,"",""\r\n' >"$shared/StPL32.txt"
+{
+    printf 'Partlist\r\n\r\nExported from board.brd\r\n\r\nEAGLE Version 5.11.0\r\n\r\n'
+    printf 'Part     Value          Package      Library    Position (mil) Orientation\r\n\r\n'
+    for ((k = 1; k <= booked_articles; k++)); do
+        printf '%-9s%-15s%-13s%-11s%s\r\n' "R$k" "V$k" "GEH$k" rcl "(100 200)      R0"
+    done
+} >"$shared/BOARD.txt"
+for ((k = 1; k <= booked_articles; k++)); do
+    echo "$k | GEH$k | | V$k | | Artikel $k | | 0.10 | Lieferant | B$k | 0.25 | | | 0 | | | 0 | 1000 | L$k | 0 | 01.01.06"
+done >"$work/shared.txt"
+"$make_articles" "$work/shared.txt" "$shared/start.bin" >/dev/null || fail "make_articles failed"
+
+check_shared_journal() {
+    perl -e '
+        my ($journal, $articles, $count) = @ARGV;
+        open my $j, "<:raw", $journal or die "no journal\n";
+        local $/;
+        my $text = <$j>;
+        $text =~ /\r\n\z/ or $text eq "" or die "the journal ends inside a line\n";
+        my (%possible, %lines);
+        $possible{$_} = {1000 => 1} for 1 .. $count;
+        for my $line (split /\r\n/, $text) {
+            my ($record, $old, $change, $new, $source) =
+                $line =~ /^"[^"]*","[^"]*",(\d+),"[^"]*",(-?\d+),(-?\d+),(-?\d+),"abbuchen BOARD (x\d)"$/
+                or die "not a journal line: $line\n";
+            $possible{$record}{$old} or die "record $record: line starts from $old, not from what the line before left\n";
+            $lines{$source}++;
+            $possible{$record} = $source eq "x2" ? {$old => 1, $new => 1} : {$new => 1};
+        }
+        ($lines{x1} // 0) == $count or die "the whole run has " . ($lines{x1} // 0) . " lines, not $count\n";
+        my $x2 = $lines{x2} // 0;
+        $x2 == 0 || $x2 == $count or die "the stopped run has $x2 lines, not 0 or $count\n";
+        open my $a, "<:raw", $articles or die "no article file\n";
+        my $bytes = <$a>;
+        for my $record (1 .. $count) {
+            my $quantity = unpack "f<", substr($bytes, ($record - 1) * 258 + 239, 4);
+            $possible{$record}{$quantity} or die "record $record holds $quantity, which its journal lines do not explain\n";
+        }
+        print $x2 ? "journalled\n" : "none\n";
+    ' "$shared/StJourn.txt" "$shared/StArti32.txt" "$booked_articles"
+}
+
+now_us() { date +%s%6N; }
+cp "$shared/start.bin" "$shared/StArti32.txt"
+started=$(now_us)
+"$binary" abbuchen BOARD -C "$shared" >/dev/null 2>&1 || fail "a booking run failed"
+run_us=$(($(now_us) - started))
+stopped_with_lines=0
+for ((round = 1; round <= booking_rounds; round++)); do
+    cp "$shared/start.bin" "$shared/StArti32.txt"
+    rm -f "$shared/StJourn.txt"
+    "$binary" abbuchen BOARD -C "$shared" >/dev/null 2>"$work/whole.err" &
+    whole=$!
+    "$binary" abbuchen BOARD --faktor 2 -C "$shared" >/dev/null 2>&1 &
+    stopped=$!
+    delay=$((RANDOM % (2 * run_us + 1)))
+    sleep "$((delay / 1000000)).$(printf '%06d' $((delay % 1000000)))"
+    kill -9 "$stopped" 2>/dev/null
+    wait "$stopped" 2>/dev/null
+    wait "$whole" || fail "round $round: the run beside the stopped one failed: $(cat "$work/whole.err")"
+    [ -e "$shared/StJourn.txt" ] || fail "round $round: no journal"
+    seen=$(check_shared_journal) || fail "round $round: the journal does not explain the quantities"
+    if [ "$seen" = journalled ]; then stopped_with_lines=$((stopped_with_lines + 1)); fi
+done
+echo "$booking_rounds rounds of two bookings, $stopped_with_lines with the stopped run's lines in the journal (a run: $((run_us / 1000)) ms)"
 echo PASS
