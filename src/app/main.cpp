@@ -11,6 +11,7 @@
 #include "app/main_menu.h"
 #include "app/shell_text.h"
 #include "exchange/exchange_command.h"
+#include "platform/allocator.h"
 #include "platform/codepage.h"
 #include "platform/failures.h"
 #include "platform/tty_terminal.h"
@@ -93,6 +94,7 @@ int runBatch(const CommandLine& line) {
 }
 
 int main(int argc, char** argv) {
+    reuseFreedMemory();
     const CommandLine line = parseCommandLine({argv + std::min(argc, 1), argv + argc});
     switch (line.action) {
         case CommandLine::Action::ShowHelp: say(std::cout, helpText()); return 0;

@@ -139,8 +139,13 @@ void ReplacementFile::commit(Durability durability) {
 }
 
 void checkReplaceable(const fs::path& target) {
-    ReplacementFile probe(target);
-    probe.discard();
+    // Asking the directory costs no file made and removed again, and no
+    // look for leftovers, which the file's own creation does later.
+    const fs::path real = realTarget(target);
+    std::error_code error;
+    if (fs::is_directory(real, error)) throw fileFailure(real, EISDIR);
+    const fs::path directory = real.parent_path().empty() ? fs::path(".") : real.parent_path();
+    if (::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) throw fileFailure(real, errno);
 }
 
 void replaceFile(const fs::path& target, std::string_view bytes, Durability durability) {

@@ -44,8 +44,9 @@ private:
 };
 
 // Fails as a ReplacementFile of target would fail to be created (a
-// directory that takes no new file, a target that is a directory), without
-// leaving a file behind: for files that are written later, once complete.
+// directory that takes no new file or is missing, a target that is a
+// directory), without making a file: for files that are written later, once
+// complete.
 void checkReplaceable(const std::filesystem::path& target);
 
 // Makes target hold exactly bytes, through a ReplacementFile.
