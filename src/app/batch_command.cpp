@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/command_words.h"
 #include "console/prompt.h"
 #include "console/text_ops.h"
 #include "platform/dos_names.h"
@@ -11,23 +12,6 @@ namespace {
 
 BatchParse refused(std::string_view why, std::string argument = {}) {
     return {std::nullopt, std::string(why), std::move(argument)};
-}
-
-// An option's value: "--faktor 3" or "--faktor=3" ("-C DIR" or "-CDIR").
-struct OptionValue {
-    bool matched = false;
-    std::optional<std::string> value;  // none: the option ends the line
-};
-
-OptionValue optionValue(const std::vector<std::string>& arguments, std::size_t& next, std::string_view option,
-                        std::string_view joined) {
-    const std::string& argument = arguments[next];
-    if (argument == option) {
-        if (next + 1 == arguments.size()) return {true, std::nullopt};
-        return {true, arguments[++next]};
-    }
-    if (argument.starts_with(joined)) return {true, argument.substr(joined.size())};
-    return {};
 }
 
 // The part list's name as the screen takes it: the name typed at
@@ -84,16 +68,8 @@ BatchParse parseBatchCommand(const std::vector<std::string>& arguments) {
     bool optionsEnded = false;
     for (std::size_t next = 1; next < arguments.size(); ++next) {
         const std::string& argument = arguments[next];
-        // After "--" every argument is a name, so that a part list called "-x" can be given.
-        if (optionsEnded) {
-            names.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (argument == "--help" || argument == "-h") {
+        if (takenAfterOptionsEnd(argument, optionsEnded, names)) continue;
+        if (isHelpWord(argument)) {
             command.help = true;
             return {command, {}, {}};
         }

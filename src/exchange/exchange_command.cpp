@@ -1,5 +1,6 @@
 #include "exchange/exchange_command.h"
 
+#include "app/command_words.h"
 #include "app/shell_text.h"
 #include "platform/codepage.h"
 #include "exchange/article_export.h"
@@ -25,28 +26,16 @@ ExchangeParse parseExchangeCommand(const std::vector<std::string>& arguments) {
     bool optionsEnded = false;
     for (std::size_t next = 1; next < arguments.size(); ++next) {
         const std::string& argument = arguments[next];
-        // After "--" every argument is a name, so that a file called "-x.csv" can be given.
-        if (optionsEnded) {
-            names.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (argument == "--help" || argument == "-h") {
+        if (takenAfterOptionsEnd(argument, optionsEnded, names)) continue;
+        if (isHelpWord(argument)) {
             command.help = true;
             return {command, {}};
         }
         if (argument == "--probe" && command.kind == ExchangeCommand::Kind::Import) {
             command.probe = true;
-        } else if (argument == "-C" || (argument.starts_with("-C") && argument.size() > 2)) {
-            std::string directory = argument.size() > 2 ? argument.substr(2) : std::string();
-            if (directory.empty()) {
-                if (++next == arguments.size()) return refused("Die Option -C braucht ein Verzeichnis.");
-                directory = arguments[next];
-            }
-            command.directories.push_back(directory);
+        } else if (const OptionValue directory = optionValue(arguments, next, "-C", "-C"); directory.matched) {
+            if (!directory.value) return refused("Die Option -C braucht ein Verzeichnis.");
+            command.directories.push_back(*directory.value);
         } else if (argument.size() > 1 && argument[0] == '-') {
             return refused("Unbekannte Option für " + word + ": " + argument);
         } else {
