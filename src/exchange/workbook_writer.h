@@ -5,12 +5,14 @@
 // old file as it was.
 
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string_view>
 
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
+struct XlsxWriterLibrary;
 
 struct WorkbookColumn {
     double width;  // in characters
@@ -35,6 +37,7 @@ public:
 private:
     void check(int result);
 
+    std::unique_ptr<const XlsxWriterLibrary> lxw_;  // loaded for the writer, unloaded after it
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     lxw_workbook* workbook_ = nullptr;
