@@ -4,8 +4,10 @@
 // the article file written for an import. Each figure is the best of three
 // runs in a child process of its own, with that child's peak memory.
 //
-// Usage: exchange_bench [record count ...]   (default: 100000)
+// Usage: exchange_bench [--csv] [record count ...]   (default: 100000)
+//   --csv  only the CSV form (the workbook rows take seconds)
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "console/text_ops.h"
+#include "exchange/article_export.h"
 #include "exchange/exchange_command.h"
 #include "platform/clock.h"
 
@@ -86,8 +89,12 @@ void report(const char* what, const Figures& figures, double floor) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<char*> counts(argv, argv + argc);
+    const auto csvOnly = std::find(counts.begin(), counts.end(), std::string_view("--csv"));
+    const bool workbookToo = csvOnly == counts.end();
+    if (!workbookToo) counts.erase(csvOnly);
     return bench::runBench("exchange_bench", [&] {
-        for (const int records : bench::recordCounts(argc, argv, {100'000})) {
+        for (const int records : bench::recordCounts(static_cast<int>(counts.size()), counts.data(), {100'000})) {
             bench::ScratchDirectory scratch("exchange-bench");
             const fs::path articles = scratch.path / "StArti32.txt";
             std::mt19937 random(20060624);
@@ -95,6 +102,7 @@ int main(int argc, char** argv) {
             const std::uintmax_t articleBytes = fs::file_size(articles);
             std::printf("%d records (%.1f MB)\n", records, static_cast<double>(articleBytes) / 1e6);
             for (const char* sheet : {"StArti32.xlsx", "StArti32.csv"}) {
+                if (!workbookToo && sheetFormOf(sheet) != SheetForm::csv) continue;
                 const Figures exported = timedCommand(scratch.path, {"export", sheet});
                 const fs::path sheetPath = scratch.path / sheet;
                 const std::uintmax_t sheetBytes = fs::file_size(sheetPath);

@@ -21,28 +21,30 @@
 #include "platform/failure_cause.h"
 #include "platform/failures.h"
 #include "platform/file_io.h"
+#include "platform/read_buffer.h"
 #include "platform/replacement_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool isZipArchive(const fs::path& path) {
-    std::string start;
-    bool first = true;
-    readInPieces(path, [&](std::string_view piece) {
-        if (first) start = piece.substr(0, 4);
-        first = false;
-    });
-    return start == std::string_view("PK\x03\x04", 4);
-}
+bool isZipArchive(const fs::path& path) { return readFileStart(path, 4) == std::string_view("PK\x03\x04", 4); }
 
-std::string storedFile(const ArticleFile& file) {
+// Every byte of the article file, held while the import works it out. The
+// buffer starts on a page and is not filled first: the file's bytes are
+// copied into it once.
+struct StoredFile {
+    ReadBuffer buffer;
+    std::size_t size = 0;
+    std::string_view bytes() const { return {buffer.get(), size}; }
+};
+
+StoredFile storedFile(const ArticleFile& file) {
     struct stat status {};
     if (::fstat(file.fd, &status) != 0) throw fileFailure(file.path, errno);
-    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-    if (!bytes.empty()) readAt(file.fd, file.path, bytes.data(), bytes.size(), 0);
-    return bytes;
+    StoredFile stored{ReadBuffer(static_cast<std::size_t>(status.st_size)), static_cast<std::size_t>(status.st_size)};
+    if (stored.size > 0) readAt(file.fd, file.path, stored.buffer.get(), stored.size, 0);
+    return stored;
 }
 
 ArticleView viewOf(const ArticleBytes& record) { return viewArticle(record); }
@@ -96,14 +98,14 @@ std::vector<JournalEntry> journalEntries(const ImportPlan& plan, const std::stri
 // The new article file beside the old one: the stored bytes with the changed
 // records, the new ones after the last whole record (over a partial one),
 // written from the stored bytes in place rather than from a copy.
-void writeNewArticleFile(ReplacementFile& file, const std::string& stored, const ImportPlan& plan) {
+void writeNewArticleFile(ReplacementFile& file, std::string_view stored, const ImportPlan& plan) {
     std::vector<const RecordChange*> inOrder;
     for (const RecordChange& change : plan.changes) inOrder.push_back(&change);
     std::stable_sort(inOrder.begin(), inOrder.end(),
                      [](const RecordChange* a, const RecordChange* b) { return a->recordNumber < b->recordNumber; });
     const bool appends = !inOrder.empty() && inOrder.back()->added;
     const std::size_t storedEnd = appends ? stored.size() / articleRecordSize * articleRecordSize : stored.size();
-    const std::string_view bytes(stored);
+    const std::string_view bytes = stored;
     std::size_t written = 0;
     for (const RecordChange* change : inOrder) {
         const std::size_t offset = static_cast<std::size_t>(change->recordNumber - 1) * articleRecordSize;
@@ -141,11 +143,11 @@ int importArticles(const fs::path& workDir, const ImportRequest& request, const 
     const fs::path sheet = workDir / request.file;
     ArticleFile file = openArticleFile(workDir);
     const FileLock lock = lockArticleFile(file, LockMode::Exclusive);
-    const std::string stored = storedFile(file);
+    const StoredFile stored = storedFile(file);
 
     JournalEntry now;
     stampEntry(now, clock);
-    ImportPlanner planner(stored, now.date);
+    ImportPlanner planner(stored.bytes(), now.date);
     readSheetRows(sheet, [&](int row, const SheetRow& cells) { planner.takeRow(row, cells); });
     const ImportPlan plan = planner.finish();
 
@@ -166,7 +168,7 @@ int importArticles(const fs::path& workDir, const ImportRequest& request, const 
         return 0;
     }
     ReplacementFile replacement(file.path);
-    writeNewArticleFile(replacement, stored, plan);
+    writeNewArticleFile(replacement, stored.bytes(), plan);
     // The journal explains the records before they are in place.
     const std::string source = "import " + cp437::fromUtf8(request.file).value_or(shownDosName(request.file));
     const std::vector<JournalEntry> entries = journalEntries(plan, source, clock);

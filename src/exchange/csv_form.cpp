@@ -1,5 +1,6 @@
 #include "exchange/csv_form.h"
 
+#include <algorithm>
 #include <array>
 
 #include "exchange/sheet_number.h"
@@ -96,50 +97,72 @@ struct SeparatorCount {
     }
 };
 
-// RFC 4180 over pieces of a file, so that a row may stand across pieces;
-// runs of plain bytes are taken whole.
+// RFC 4180 over pieces of a file, so that a row may stand across pieces.
+// A field is read straight into its cell, and the cells of a row are kept
+// from row to row, so that their texts keep their room.
 class CsvParser {
 public:
     CsvParser(char separator, bool windows, const RowTaker& take) : separator_(separator), windows_(windows), take_(take) {
         for (const char stop : {separator, '\n', '"'}) stops_[static_cast<unsigned char>(stop)] = true;
+        startField();
     }
 
     void feed(std::string_view bytes) {
-        std::size_t i = 0;
-        while (i < bytes.size()) {
-            if (state_ == State::quoted) {
-                const std::size_t quote = bytes.find('"', i);
-                const std::size_t end = quote == std::string_view::npos ? bytes.size() : quote;
-                field_.append(bytes.data() + i, end - i);
-                i = end;
-                if (quote != std::string_view::npos) {
-                    state_ = State::quoteInQuoted;
-                    ++i;
-                }
-                continue;
+        const char* at = bytes.data();
+        const char* const end = at + bytes.size();
+        while (at != end) {
+            switch (state_) {
+                case State::quoted: at = takeQuoted(at, end); break;
+                case State::fieldStart:
+                    if (*at == '"') {
+                        state_ = State::quoted;
+                        quotedField_ = true;
+                        ++at;
+                        break;
+                    }
+                    [[fallthrough]];
+                case State::unquoted: at = takeUnquoted(at, end); break;
+                default: step(*at++);
             }
-            if (state_ == State::unquoted || state_ == State::fieldStart) {
-                std::size_t end = i;
-                while (end < bytes.size() && !stops_[static_cast<unsigned char>(bytes[end])]) ++end;
-                if (end > i) {
-                    // A quote inside an unquoted field is its own character.
-                    field_.append(bytes.data() + i, end - i);
-                    state_ = State::unquoted;
-                    i = end;
-                    continue;
-                }
-            }
-            step(bytes[i++]);
         }
     }
 
     void finish() {
         if (state_ == State::quoted) state_ = State::afterQuote;
-        if (used_ > 0 || !field_.empty() || state_ != State::fieldStart) endRow();
+        if (used_ > 0 || !field_->empty() || state_ != State::fieldStart) endRow();
     }
 
 private:
     enum class State { fieldStart, unquoted, quoted, quoteInQuoted, afterQuote };
+
+    // Up to the closing quote; a separator right behind it ends the field
+    // here, anything else is a step of its own.
+    const char* takeQuoted(const char* at, const char* end) {
+        const char* quote = std::find(at, end, '"');
+        field_->append(at, static_cast<std::size_t>(quote - at));
+        if (quote == end) return end;
+        state_ = State::quoteInQuoted;
+        ++quote;
+        if (quote != end && *quote == separator_) {
+            endField();
+            ++quote;
+        }
+        return quote;
+    }
+
+    // A run of plain bytes is taken whole; a quote inside an unquoted field
+    // is its own character.
+    const char* takeUnquoted(const char* at, const char* end) {
+        const char* stop = at;
+        while (stop != end && !stops_[static_cast<unsigned char>(*stop)]) ++stop;
+        if (stop == at) {
+            step(*at);
+            return at + 1;
+        }
+        field_->append(at, static_cast<std::size_t>(stop - at));
+        state_ = State::unquoted;
+        return stop;
+    }
 
     void step(char c) {
         switch (state_) {
@@ -147,11 +170,11 @@ private:
                 if (c == '"')
                     state_ = State::quoteInQuoted;
                 else
-                    field_ += c;
+                    *field_ += c;
                 return;
             case State::quoteInQuoted:
                 if (c == '"') {
-                    field_ += '"';
+                    *field_ += '"';
                     state_ = State::quoted;
                     return;
                 }
@@ -171,33 +194,41 @@ private:
         } else if (c == '\n') {
             endRow();
         } else if (state_ == State::afterQuote) {
-            if (c != '\r') field_ += c;  // text behind the closing quote is kept, not lost
+            if (c != '\r') *field_ += c;  // text behind the closing quote is kept, not lost
         } else {
-            field_ += c;
+            *field_ += c;
             state_ = State::unquoted;
         }
     }
 
-    // The cells of a row are kept from row to row, so that their texts
-    // keep their room.
-    void endField() {
-        if (!quotedField_ && !field_.empty() && field_.back() == '\r') field_.pop_back();
+    void startField() {
         if (row_.size() <= used_) row_.emplace_back();
-        SheetCell& cell = row_[used_++];
-        if (windows_)
-            cell.text = windows1252ToUtf8(field_);
-        else
-            cell.text.swap(field_);
-        field_.clear();
+        field_ = &row_[used_].text;
+        field_->clear();
         quotedField_ = false;
         state_ = State::fieldStart;
     }
 
+    void finishField() {
+        if (!quotedField_ && !field_->empty() && field_->back() == '\r') field_->pop_back();
+        if (windows_) {
+            converted_ = windows1252ToUtf8(*field_);
+            field_->swap(converted_);
+        }
+    }
+
+    void endField() {
+        finishField();
+        ++used_;
+        startField();
+    }
+
     void endRow() {
-        endField();
-        if (row_.size() > used_) row_.resize(used_);
+        finishField();
+        row_.resize(used_ + 1);
         take_(++rowNumber_, row_);
         used_ = 0;
+        startField();
     }
 
     char separator_;
@@ -206,9 +237,10 @@ private:
     std::array<bool, 256> stops_{};  // the bytes that end a run of an unquoted field
     State state_ = State::fieldStart;
     bool quotedField_ = false;
-    std::string field_;
     SheetRow row_;
-    std::size_t used_ = 0;
+    std::size_t used_ = 0;  // the row's cells before the field being read
+    std::string* field_ = nullptr;  // the text of row_[used_]
+    std::string converted_;
     int rowNumber_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "exchange/article_columns.h"
 #include "exchange/sheet_number.h"
@@ -30,9 +31,10 @@ bool blankCell(const SheetCell& cell) {
     return std::all_of(cell.text.begin(), cell.text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
 }
 
+const SheetCell emptyCell;
+
 const SheetCell& cellAt(const SheetRow& row, int column) {
-    static const SheetCell empty;
-    return column >= 0 && static_cast<std::size_t>(column) < row.size() ? row[static_cast<std::size_t>(column)] : empty;
+    return column >= 0 && static_cast<std::size_t>(column) < row.size() ? row[static_cast<std::size_t>(column)] : emptyCell;
 }
 
 bool sameValue(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
@@ -45,8 +47,6 @@ const ArticleBytes& newArticle() {
     }();
     return blank;
 }
-
-ArticleView viewOf(const ArticleBytes& record) { return viewArticle(record); }
 
 // A whole number in a cell: "12", "12.0" or a number cell holding it.
 std::optional<long> wholeNumber(const SheetCell& cell) {
@@ -61,10 +61,11 @@ bool ImportPlanner::byNumber(const NumberKey& a, const NumberKey& b) {
     return std::memcmp(a.number.data(), b.number.data(), a.number.size()) < 0;
 }
 
-ArticleView ImportPlanner::storedRecord(int n) const {
-    return viewArticle(std::span<const char, articleRecordSize>(stored_.data() + static_cast<std::size_t>(n - 1) * articleRecordSize,
-                                                                articleRecordSize));
+StoredRecord ImportPlanner::storedBytes(int n) const {
+    return StoredRecord(stored_.data() + static_cast<std::size_t>(n - 1) * articleRecordSize, articleRecordSize);
 }
+
+ArticleView ImportPlanner::storedRecord(int n) const { return viewArticle(storedBytes(n)); }
 
 std::string columnLabel(int sheetColumn, std::string_view name) {
     return "Spalte " + columnLetters(sheetColumn) + (name.empty() ? std::string() : " (" + std::string(name) + ")");
@@ -168,7 +169,7 @@ int ImportPlanner::recordOfRow(int rowNumber, const SheetRow& row) {
 
 // The row's columns over the stored record; false when a cell is refused.
 // The record is decoded only when a cell changes it.
-bool ImportPlanner::applyColumns(int rowNumber, const SheetRow& row, const ArticleBytes& stored, const ArticleView& view,
+bool ImportPlanner::applyColumns(int rowNumber, const SheetRow& row, StoredRecord stored, const ArticleView& view,
                                  std::optional<ArticleRecord>& changed, bool& dateSet) {
     const auto change = [&]() -> ArticleRecord& {
         if (!changed) changed = decodeArticle(stored);
@@ -237,18 +238,19 @@ void ImportPlanner::takeRecord(int rowNumber, const SheetRow& row) {
         }
         earlier = rowNumber;
     }
-    ArticleBytes before = newArticle();
-    if (recordNumber > 0)
-        std::memcpy(before.data(), stored_.data() + static_cast<std::size_t>(recordNumber - 1) * articleRecordSize, articleRecordSize);
+    // The stored record is looked at where it lies and copied only when it changes.
+    const StoredRecord stored = recordNumber > 0 ? storedBytes(recordNumber) : StoredRecord(newArticle());
     std::optional<ArticleRecord> changed;
     bool dateSet = false;
-    const ArticleView view = viewOf(before);
-    if (!applyColumns(rowNumber, row, before, view, changed, dateSet)) return;
+    const ArticleView view = viewArticle(stored);
+    if (!applyColumns(rowNumber, row, stored, view, changed, dateSet)) return;
     const bool hasRecord = !blankCell(cellAt(row, recordColumn_));
     if (!changed && recordNumber > 0) {
         rowNumbers_.push_back({numberBytes(view.articleNumber), recordNumber, rowNumber, hasRecord});
         return;
     }
+    ArticleBytes before;
+    std::copy(stored.begin(), stored.end(), before.begin());
     if (!changed) changed = decodeArticle(before);
     ArticleRecord& record = *changed;
     rowNumbers_.push_back({numberBytes(record.articleNumber), recordNumber, rowNumber, hasRecord});
@@ -263,27 +265,35 @@ void ImportPlanner::takeRecord(int rowNumber, const SheetRow& row) {
         added_.push_back({0, true, before, after});
 }
 
-ImportPlan ImportPlanner::finish() {
-    if (!headerSeen_) problem(1, -1, "die Tabelle hat keine Kopfzeile");
-    // The same article number twice is refused unless every row of it names
-    // its record: then each is meant for its own record.
-    std::stable_sort(rowNumbers_.begin(), rowNumbers_.end(), byNumber);
-    for (std::size_t i = 0; i < rowNumbers_.size();) {
+// The same article number twice is refused unless every row of it names
+// its record: then each is meant for its own record. So only the numbers
+// of rows without a "Satz" are looked for among the others.
+void ImportPlanner::refuseNumbersTwice() {
+    const auto blank = [](const NumberBytes& number) { return std::all_of(number.begin(), number.end(), [](char c) { return c == ' '; }); };
+    std::vector<NumberBytes> unnamed;
+    for (const NumberKey& key : rowNumbers_)
+        if (!key.rowHasRecord && !blank(key.number)) unnamed.push_back(key.number);
+    if (unnamed.empty()) return;
+    std::sort(unnamed.begin(), unnamed.end());
+    std::vector<NumberKey> keys;
+    std::copy_if(rowNumbers_.begin(), rowNumbers_.end(), std::back_inserter(keys),
+                 [&](const NumberKey& key) { return std::binary_search(unnamed.begin(), unnamed.end(), key.number); });
+    std::stable_sort(keys.begin(), keys.end(), byNumber);
+    for (std::size_t i = 0; i < keys.size();) {
         std::size_t end = i + 1;
-        while (end < rowNumbers_.size() && rowNumbers_[end].number == rowNumbers_[i].number) ++end;
-        const bool blank = std::all_of(rowNumbers_[i].number.begin(), rowNumbers_[i].number.end(), [](char c) { return c == ' '; });
-        const bool everyNamed = std::all_of(rowNumbers_.begin() + static_cast<std::ptrdiff_t>(i),
-                                            rowNumbers_.begin() + static_cast<std::ptrdiff_t>(end),
-                                            [](const NumberKey& key) { return key.rowHasRecord; });
-        if (end - i > 1 && !blank && !everyNamed) {
-            for (std::size_t k = i + 1; k < end; ++k)
-                problem(rowNumbers_[k].row, numberColumn_,
-                        columnLabel(numberColumn_, articleColumns[articleNumberColumn].name) + ": Artikel Nr. \"" +
-                            cellText(std::string_view(rowNumbers_[k].number.data(), 13)) + "\" doppelt, auch in Zeile " +
-                            std::to_string(rowNumbers_[i].row));
-        }
+        while (end < keys.size() && keys[end].number == keys[i].number) ++end;
+        for (std::size_t k = i + 1; k < end; ++k)
+            problem(keys[k].row, numberColumn_,
+                    columnLabel(numberColumn_, articleColumns[articleNumberColumn].name) + ": Artikel Nr. \"" +
+                        cellText(std::string_view(keys[k].number.data(), keys[k].number.size())) + "\" doppelt, auch in Zeile " +
+                        std::to_string(keys[i].row));
         i = end;
     }
+}
+
+ImportPlan ImportPlanner::finish() {
+    if (!headerSeen_) problem(1, -1, "die Tabelle hat keine Kopfzeile");
+    refuseNumbersTwice();
     std::stable_sort(plan_.problems.begin(), plan_.problems.end(),
                      [](const ImportProblem& a, const ImportProblem& b) { return a.row < b.row; });
     int next = count_;

@@ -9,12 +9,15 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "articles/article_file.h"
 #include "exchange/sheet_rows.h"
+
+using StoredRecord = std::span<const char, articleRecordSize>;
 
 struct ImportProblem {
     int row = 0;
@@ -56,9 +59,11 @@ private:
     void takeHeader(int rowNumber, const SheetRow& row);
     void takeRecord(int rowNumber, const SheetRow& row);
     int recordOfRow(int rowNumber, const SheetRow& row);
-    bool applyColumns(int rowNumber, const SheetRow& row, const ArticleBytes& stored, const ArticleView& view,
+    bool applyColumns(int rowNumber, const SheetRow& row, StoredRecord stored, const ArticleView& view,
                       std::optional<ArticleRecord>& changed, bool& dateSet);
     int storedRecordOf(const std::array<char, 13>& number);
+    void refuseNumbersTwice();
+    StoredRecord storedBytes(int n) const;
     ArticleView storedRecord(int n) const;
     void problem(int row, int column, std::string text);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "console/text_ops.h"
@@ -26,6 +27,31 @@ std::optional<float> wordValue(std::string_view text) {
     }
     if (sameWord(text, infinityWord) || sameWord(text, "infinity")) return negative ? -INFINITY : INFINITY;
     return std::nullopt;
+}
+
+// A plain decimal ("-12", "0,082") of at most nine digits, their value at
+// most 2^24: the digits and the power of ten are both exact singles, so one
+// division rounds it as from_chars would. None for every other form.
+std::optional<float> plainDecimal(std::string_view text) {
+    constexpr float powersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+    const bool negative = text.front() == '-';
+    std::uint32_t digits = 0;
+    int count = 0, after = -1;  // after: the digits behind the mark, -1 before it
+    for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > 9) return std::nullopt;
+            digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
+            if (after >= 0) ++after;
+        } else if ((c == ',' || c == '.') && after < 0 && count > 0) {
+            after = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || after == 0 || digits > (1u << 24)) return std::nullopt;
+    const float value = static_cast<float>(digits) / powersOfTen[std::max(after, 0)];
+    return negative ? -value : value;
 }
 
 }  // namespace
@@ -61,6 +87,7 @@ std::optional<float> readNumberText(std::string_view text) {
     if (text.empty()) return std::nullopt;
     const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     if (letter(text.back())) return wordValue(text);
+    if (const std::optional<float> plain = plainDecimal(text)) return plain;
     char digits[64];
     if (text.size() >= sizeof digits) return std::nullopt;
     std::size_t length = 0;

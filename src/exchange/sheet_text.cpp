@@ -114,29 +114,23 @@ std::string cellText(std::string_view stored) {
 }
 
 bool isCellTextOf(std::string_view cell, std::string_view stored) {
+    // Blanks at the end of a field are its padding, never part of its cell.
+    if (!cell.empty() && cell.back() == ' ') return false;
     const auto& characters = cellCharacters();
-    stored = withoutPadding(stored);
-    // Most texts are plain ASCII: the same bytes, then.
-    if (cell.size() == stored.size() && std::memcmp(cell.data(), stored.data(), cell.size()) == 0 &&
-        std::all_of(stored.begin(), stored.end(), [](char c) { return plainBytes[static_cast<unsigned char>(c)] || c == '"'; }))
-        return true;
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < stored.size();) {
-        // A run of plain ASCII is compared whole.
-        std::size_t run = i;
-        while (run < stored.size() && static_cast<unsigned char>(stored[run]) >= 0x20 && static_cast<unsigned char>(stored[run]) < 0x7F)
-            ++run;
-        if (run > i) {
-            if (cell.size() - at < run - i || std::memcmp(cell.data() + at, stored.data() + i, run - i) != 0) return false;
-            at += run - i;
-            i = run;
+    const char* at = cell.data();
+    const char* const end = at + cell.size();
+    std::size_t i = 0;
+    for (; i < stored.size() && at != end; ++i) {
+        const auto byte = static_cast<unsigned char>(stored[i]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            if (*at++ != stored[i]) return false;
             continue;
         }
-        const CellCharacter& character = characters[static_cast<unsigned char>(stored[i++])];
-        if (cell.substr(at, character.size) != std::string_view(character.bytes, character.size)) return false;
+        const CellCharacter& character = characters[byte];
+        if (static_cast<std::size_t>(end - at) < character.size || std::memcmp(at, character.bytes, character.size) != 0) return false;
         at += character.size;
     }
-    return at == cell.size();
+    return at == end && std::all_of(stored.begin() + static_cast<std::ptrdiff_t>(i), stored.end(), [](char c) { return c == ' '; });
 }
 
 std::optional<std::string> storedText(std::string_view cell) {

@@ -89,6 +89,21 @@ std::string readWholeFile(const std::filesystem::path& path, std::size_t limit) 
     return content;
 }
 
+std::string readFileStart(const std::filesystem::path& path, std::size_t size) {
+    const OpenForReading file(path);
+    std::string start(size, '\0');
+    std::size_t filled = 0;
+    while (filled < size) {
+        const ssize_t got = ::read(file.descriptor, start.data() + filled, size - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw fileFailure(path, errno);
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    start.resize(filled);
+    return start;
+}
+
 void readInPieces(const std::filesystem::path& path, const std::function<void(std::string_view piece)>& take) {
     constexpr std::size_t pieceSize = 1 << 20;
     const OpenForReading file(path);

@@ -31,6 +31,10 @@ inline constexpr std::size_t typedInputLimit = std::size_t{4} << 20;
 // bytes is refused with a FileFailure that says so.
 std::string readWholeFile(const std::filesystem::path& path, std::size_t limit = SIZE_MAX);
 
+// The first bytes of the file at path, at most size of them (all it has when
+// it is shorter).
+std::string readFileStart(const std::filesystem::path& path, std::size_t size);
+
 // The file at path read from start to end a megabyte at a time, each piece
 // handed to take, so that a long file is never held whole.
 void readInPieces(const std::filesystem::path& path, const std::function<void(std::string_view piece)>& take);
