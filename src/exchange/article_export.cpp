@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cerrno>
 #include <cstdint>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "articles/article_file.h"
 #include "console/text_ops.h"
 #include "exchange/article_columns.h"
+#include "exchange/article_csv_row.h"
 #include "exchange/csv_form.h"
 #include "exchange/sheet_number.h"
 #include "exchange/sheet_text.h"
@@ -48,34 +48,7 @@ void forEachRecord(ArticleFile& file, Take&& take) {
     }
 }
 
-// The most a record's CSV row takes: every text byte three UTF-8 bytes
-// and its quotes, every number and separator.
-constexpr std::size_t csvRowLimit = cellTextLimit(articleRecordSize) + 8 * articleColumns.size() + numberTextLimit * 8;
-
-char* writeWhole(char* at, long value) { return std::to_chars(at, at + 24, value).ptr; }
-
 ArticleView viewOf(const char* record) { return viewArticle(std::span<const char, articleRecordSize>(record, articleRecordSize)); }
-
-// A record's CSV row written at at, which has room for csvRowLimit bytes.
-char* writeCsvRow(char* at, int n, const char* stored) {
-    const ArticleView record = viewOf(stored);
-    for (const ArticleColumn& column : articleColumns) {
-        if (column.kind != ColumnKind::recordNumber) *at++ = ';';
-        switch (column.kind) {
-            case ColumnKind::recordNumber: at = writeWhole(at, n); break;
-            case ColumnKind::text:
-                *at++ = '"';
-                at = writeCellText(at, record.*column.textView, true);
-                *at++ = '"';
-                break;
-            case ColumnKind::single: at = writeNumberText(at, record.*column.singleView, ','); break;
-            case ColumnKind::int16: at = writeWhole(at, record.rZahl); break;
-        }
-    }
-    *at++ = '\r';
-    *at++ = '\n';
-    return at;
-}
 
 // The CSV rows of all records, handed on a megabyte at a time.
 template <typename Write>
@@ -86,10 +59,10 @@ void writeCsv(ArticleFile& articles, Write&& write) {
     header.end();
     write(std::string_view(header.text));
     constexpr std::size_t piece = 1 << 20;
-    std::string rows(piece + csvRowLimit, '\0');
+    std::string rows(piece + articleCsvRowLimit, '\0');
     char* at = rows.data();
     forEachRecord(articles, [&](int n, const char* record) {
-        at = writeCsvRow(at, n, record);
+        at = writeArticleCsvRow(at, n, std::span<const char, articleRecordSize>(record, articleRecordSize));
         if (static_cast<std::size_t>(at - rows.data()) >= piece) {
             write(std::string_view(rows.data(), static_cast<std::size_t>(at - rows.data())));
             at = rows.data();

@@ -131,11 +131,11 @@ std::string summary(const ImportPlan& plan) {
 
 }  // namespace
 
-void readSheetRows(const fs::path& path, const RowTaker& take) {
+void readSheetRows(const fs::path& path, const RowTaker& take, const RowRecogniser& recognise) {
     if (isZipArchive(path))
         readWorkbookRows(path, take);
     else
-        readCsvRows(path, take);
+        readCsvRows(path, take, recognise);
 }
 
 int importArticles(const fs::path& workDir, const ImportRequest& request, const Clock& clock, std::ostream& out,
@@ -148,7 +148,9 @@ int importArticles(const fs::path& workDir, const ImportRequest& request, const 
     JournalEntry now;
     stampEntry(now, clock);
     ImportPlanner planner(stored.bytes(), now.date);
-    readSheetRows(sheet, [&](int row, const SheetRow& cells) { planner.takeRow(row, cells); });
+    readSheetRows(
+        sheet, [&](int row, const SheetRow& cells) { planner.takeRow(row, cells); },
+        [&](int row, std::string_view bytes) { return planner.takeExportedRow(row, bytes); });
     const ImportPlan plan = planner.finish();
 
     for (const std::string& warning : plan.warnings) err << "stueckliste: " << request.file << ", " << warning << '\n';

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "exchange/csv_form.h"
 #include "exchange/sheet_rows.h"
 #include "platform/clock.h"
 
@@ -23,5 +24,6 @@ int importArticles(const std::filesystem::path& workDir, const ImportRequest& re
                    std::ostream& out, std::ostream& err);
 
 // The rows of the sheet file at path: a workbook when it is a zip archive,
-// otherwise CSV. Failures are FileFailures.
-void readSheetRows(const std::filesystem::path& path, const RowTaker& take);
+// otherwise CSV (whose rows recognise may take as they stand, see
+// RowRecogniser). Failures are FileFailures.
+void readSheetRows(const std::filesystem::path& path, const RowTaker& take, const RowRecogniser& recognise = {});

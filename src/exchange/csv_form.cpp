@@ -102,7 +102,9 @@ struct SeparatorCount {
 // from row to row, so that their texts keep their room.
 class CsvParser {
 public:
-    CsvParser(char separator, bool windows, const RowTaker& take) : separator_(separator), windows_(windows), take_(take) {
+    CsvParser(char separator, bool windows, const RowTaker& take, const RowRecogniser& recognise)
+        : separator_(separator), windows_(windows), take_(take), recognise_(separator == ';' && !windows ? &recognise : nullptr) {
+        if (recognise_ && !*recognise_) recognise_ = nullptr;
         for (const char stop : {separator, '\n', '"'}) stops_[static_cast<unsigned char>(stop)] = true;
         startField();
     }
@@ -111,6 +113,13 @@ public:
         const char* at = bytes.data();
         const char* const end = at + bytes.size();
         while (at != end) {
+            if (recognise_ && atRowStart()) {
+                if (const std::size_t length = (*recognise_)(rowNumber_ + 1, std::string_view(at, static_cast<std::size_t>(end - at)))) {
+                    ++rowNumber_;
+                    at += length;
+                    continue;
+                }
+            }
             switch (state_) {
                 case State::quoted: at = takeQuoted(at, end); break;
                 case State::fieldStart:
@@ -134,6 +143,8 @@ public:
 
 private:
     enum class State { fieldStart, unquoted, quoted, quoteInQuoted, afterQuote };
+
+    bool atRowStart() const { return state_ == State::fieldStart && used_ == 0 && field_->empty(); }
 
     // Up to the closing quote; a separator right behind it ends the field
     // here, anything else is a step of its own.
@@ -234,6 +245,7 @@ private:
     char separator_;
     bool windows_;
     const RowTaker& take_;
+    const RowRecogniser* recognise_;
     std::array<bool, 256> stops_{};  // the bytes that end a run of an unquoted field
     State state_ = State::fieldStart;
     bool quotedField_ = false;
@@ -246,7 +258,7 @@ private:
 
 }  // namespace
 
-void readCsvRows(const std::filesystem::path& path, const RowTaker& take) {
+void readCsvRows(const std::filesystem::path& path, const RowTaker& take, const RowRecogniser& recognise) {
     Utf8Check utf8;
     SeparatorCount separators;
     bool first = true;
@@ -260,7 +272,7 @@ void readCsvRows(const std::filesystem::path& path, const RowTaker& take) {
         utf8.take(piece);
         separators.take(piece);
     });
-    CsvParser parser(separators.separator(), !utf8.finish(), take);
+    CsvParser parser(separators.separator(), !utf8.finish(), take, recognise);
     first = true;
     readInPieces(path, [&](std::string_view piece) {
         if (first && marked) piece.remove_prefix(byteOrderMark.size());
@@ -270,11 +282,11 @@ void readCsvRows(const std::filesystem::path& path, const RowTaker& take) {
     parser.finish();
 }
 
-void readCsvBytes(std::string_view bytes, const RowTaker& take) {
+void readCsvBytes(std::string_view bytes, const RowTaker& take, const RowRecogniser& recognise) {
     if (bytes.starts_with(byteOrderMark)) bytes.remove_prefix(byteOrderMark.size());
     SeparatorCount separators;
     separators.take(bytes);
-    CsvParser parser(separators.separator(), !isUtf8(bytes), take);
+    CsvParser parser(separators.separator(), !isUtf8(bytes), take, recognise);
     parser.feed(bytes);
     parser.finish();
 }

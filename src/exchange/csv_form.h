@@ -5,7 +5,9 @@
 // save: ';', ',' or tab between fields (found from the header row), UTF-8
 // with or without the mark, or Windows-1252 when the file is no UTF-8.
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +27,14 @@ struct CsvLine {
     void end();
 };
 
+// Asked at the start of each row of a UTF-8 sheet with ';' between fields,
+// with the bytes from there to the end of those read so far: the length of
+// the row they start with when the taker knows it as it stands and has taken
+// it whole, or 0 to have it split into cells and handed on as usual.
+using RowRecogniser = std::function<std::size_t(int rowNumber, std::string_view bytes)>;
+
 // Reads the file's rows in order. A failure to read is a FileFailure.
-void readCsvRows(const std::filesystem::path& path, const RowTaker& take);
+void readCsvRows(const std::filesystem::path& path, const RowTaker& take, const RowRecogniser& recognise = {});
 
 // The same from bytes in memory.
-void readCsvBytes(std::string_view bytes, const RowTaker& take);
+void readCsvBytes(std::string_view bytes, const RowTaker& take, const RowRecogniser& recognise = {});

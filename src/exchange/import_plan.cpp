@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "exchange/article_columns.h"
+#include "exchange/article_csv_row.h"
 #include "exchange/sheet_number.h"
 #include "exchange/sheet_text.h"
 
@@ -124,11 +125,30 @@ void ImportPlanner::takeHeader(int rowNumber, const SheetRow& row) {
         sheetColumnOf[*column] = sheetColumn;
         columnOf_[c] = static_cast<int>(*column);
     }
+    exportLayout_ = columnOf_.size() == articleColumns.size();
+    for (std::size_t c = 0; c < columnOf_.size(); ++c) exportLayout_ = exportLayout_ && columnOf_[c] == static_cast<int>(c);
     recordColumn_ = sheetColumnOf[recordNumberColumn];
     numberColumn_ = sheetColumnOf[articleNumberColumn];
     dateColumn_ = sheetColumnOf[changeDateColumn];
     if (recordColumn_ < 0 && numberColumn_ < 0)
         problem(rowNumber, -1, "die Kopfzeile hat weder die Spalte \"Satz\" noch \"Artikel Nr.\"");
+}
+
+std::size_t ImportPlanner::takeExportedRow(int rowNumber, std::string_view bytes) {
+    if (!exportLayout_) return 0;
+    int n = 0;
+    std::size_t digits = 0;
+    for (; digits < bytes.size() && digits < 9 && bytes[digits] >= '0' && bytes[digits] <= '9'; ++digits) n = n * 10 + (bytes[digits] - '0');
+    // A record named twice is left to takeRow, which refuses it.
+    if (digits == 0 || n < 1 || n > count_ || rowOf_[static_cast<std::size_t>(n)] != 0) return 0;
+    const StoredRecord stored = storedBytes(n);
+    exportedRow_.resize(articleCsvRowLimit);
+    const auto length = static_cast<std::size_t>(writeArticleCsvRow(exportedRow_.data(), n, stored) - exportedRow_.data());
+    if (bytes.substr(0, length) != std::string_view(exportedRow_.data(), length)) return 0;
+    // What takeRow notes of a row that changes nothing.
+    rowOf_[static_cast<std::size_t>(n)] = rowNumber;
+    rowNumbers_.push_back({numberBytes(viewArticle(stored).articleNumber), n, rowNumber, true});
+    return length;
 }
 
 // The record a row is for: its "Satz", or the stored article with its

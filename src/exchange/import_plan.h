@@ -45,6 +45,11 @@ class ImportPlanner {
 public:
     ImportPlanner(std::string_view storedFile, std::string today);
     void takeRow(int rowNumber, const SheetRow& row);
+    // A CSV row as the export writes it for the record it names, known from
+    // its bytes without splitting them into cells: such a row changes
+    // nothing. Its length when bytes start with one, else 0 (the row then
+    // comes through takeRow).
+    std::size_t takeExportedRow(int rowNumber, std::string_view bytes);
     ImportPlan finish();
 
 private:
@@ -72,6 +77,8 @@ private:
     std::string changeDate_;
     bool headerSeen_ = false;
     std::vector<int> columnOf_;  // by sheet column: the article column, or -1
+    bool exportLayout_ = false;  // the columns are the export's, in its order
+    std::string exportedRow_;    // room for the export's row of a record
     int recordColumn_ = -1, numberColumn_ = -1, dateColumn_ = -1;
     std::vector<NumberKey> storedNumbers_;  // sorted, once a row asks
     bool numbersIndexed_ = false;
