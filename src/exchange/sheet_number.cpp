@@ -62,6 +62,12 @@ char* writeNumberText(char* at, float value, char decimalMark) {
         if (value < 0) *at++ = '-';
         return std::copy(infinityWord.begin(), infinityWord.end(), at);
     }
+    // A whole number of up to five digits is its shortest form itself (with
+    // six, 1e+05 is shorter); to_chars writes an int faster than a float.
+    // An int has no -0.
+    const bool negativeZero = value == 0 && std::signbit(value);
+    if (value == std::trunc(value) && std::fabs(value) < 1e5f && !negativeZero)
+        return std::to_chars(at, at + numberTextLimit, static_cast<int>(value)).ptr;
     char* const end = std::to_chars(at, at + numberTextLimit, value).ptr;
     std::replace(at, end, '.', decimalMark);
     return end;

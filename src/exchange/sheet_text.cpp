@@ -34,7 +34,10 @@ std::optional<char> storedByte(char32_t codePoint) {
 }
 
 std::string_view withoutPadding(std::string_view stored) {
+    // Most of a field is its padding: eight blanks at a time.
+    constexpr std::uint64_t eightBlanks = 0x2020202020202020u;
     std::size_t end = stored.size();
+    for (std::uint64_t eight = 0; end >= 8 && (std::memcpy(&eight, stored.data() + end - 8, 8), eight == eightBlanks);) end -= 8;
     while (end > 0 && stored[end - 1] == ' ') --end;
     return stored.substr(0, end);
 }
