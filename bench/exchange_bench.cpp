@@ -4,6 +4,11 @@
 // the article file written for an import. Each figure is the best of three
 // runs in a child process of its own, with that child's peak memory.
 //
+// The CSV form then also runs as whole processes, `stueckliste export` and
+// `stueckliste import` started with fork and exec against the floor process
+// (bench/floor), runs and floors in alternating pairs, the median of the
+// pairs' ratios: the figure that a busy machine moves least.
+//
 // Usage: exchange_bench [--csv] [record count ...]   (default: 100000)
 //   --csv  only the CSV form (the workbook rows take seconds)
 
@@ -20,6 +25,7 @@
 #include "platform/clock.h"
 
 #include "bench_support.h"
+#include "whole_process.h"
 
 namespace fs = std::filesystem;
 
@@ -86,6 +92,34 @@ void report(const char* what, const Figures& figures, double floor) {
                 ratio < timeLimit && figures.peakKilobytes < memoryLimitKb ? "ok" : "OVER");
 }
 
+void reportPaired(const char* what, const bench::PairedFigures& figures) {
+    std::printf("  %-14s %8.1f ms  floor %7.1f ms  %5.2f x (limit %.0f x)  peak %6.1f MB  user %5.1f ms  sys %5.1f ms  %s\n", what,
+                figures.runSeconds * 1e3, figures.floorSeconds * 1e3, figures.ratio, timeLimit,
+                static_cast<double>(figures.peakKilobytes) / 1024.0, figures.runUser * 1e3, figures.runSystem * 1e3,
+                figures.ratio < timeLimit && figures.peakKilobytes < memoryLimitKb ? "ok" : "OVER");
+}
+
+// The export of the CSV form and its import (which finds nothing to change)
+// as processes of their own; each floor reads what the command reads and
+// writes as many bytes as it writes, or would write on a change.
+void csvAsProcesses(const fs::path& directory, std::uintmax_t articleBytes) {
+    constexpr int pairs = 21;
+    std::printf(" as whole processes, median of %d paired ratios (load %.1f)\n", pairs, bench::loadAverage());
+    fs::create_directories(directory / "floor");
+    const bench::ProcessCommand exportRun{{bench::programBinary().string(), "export", "StArti32.csv"}, directory, "", false, {}};
+    bench::runProcess(exportRun);
+    const std::string sheetBytes = std::to_string(fs::file_size(directory / "StArti32.csv"));
+    const bench::ProcessCommand exportFloor{
+        {bench::floorBinary().string(), "-r", "StArti32.txt", "-w", "floor/StArti32.csv", sheetBytes}, directory, "", false, {}};
+    reportPaired("export .csv", bench::pairedRuns(exportRun, exportFloor, pairs));
+    const bench::ProcessCommand importRun{{bench::programBinary().string(), "import", "StArti32.csv"}, directory, "", false, {}};
+    const bench::ProcessCommand importFloor{
+        {bench::floorBinary().string(), "-r", "StArti32.csv", "-w", "floor/StArti32.txt", std::to_string(articleBytes)},
+        directory, "", false, {}};
+    reportPaired("import .csv", bench::pairedRuns(importRun, importFloor, pairs));
+    fs::remove_all(directory / "floor");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +146,7 @@ int main(int argc, char** argv) {
                 report((std::string("import ") + fs::path(sheet).extension().string()).c_str(), imported,
                        plainFloor(scratch.path, sheetPath, articleBytes));
             }
+            csvAsProcesses(scratch.path, articleBytes);
         }
     });
 }

@@ -32,7 +32,7 @@ bool isZipArchive(const fs::path& path) { return readFileStart(path, 4) == std::
 
 // Every byte of the article file, held while the import works it out. The
 // buffer starts on a page and is not filled first: the file's bytes are
-// copied into it once.
+// copied into it once, mostly into huge pages.
 struct StoredFile {
     ReadBuffer buffer;
     std::size_t size = 0;
@@ -43,6 +43,7 @@ StoredFile storedFile(const ArticleFile& file) {
     struct stat status {};
     if (::fstat(file.fd, &status) != 0) throw fileFailure(file.path, errno);
     StoredFile stored{ReadBuffer(static_cast<std::size_t>(status.st_size)), static_cast<std::size_t>(status.st_size)};
+    preferHugePages(stored.buffer, stored.size);
     if (stored.size > 0) readAt(file.fd, file.path, stored.buffer.get(), stored.size, 0);
     return stored;
 }

@@ -77,27 +77,41 @@ constexpr std::array<bool, 256> plainBytes = [] {
 
 }  // namespace
 
+// Whether eight bytes are all plain (see plainBytes): none below a blank,
+// none from DEL up, no quote.
+constexpr bool allPlain(std::uint64_t eight) {
+    constexpr std::uint64_t ones = 0x0101010101010101u, highBits = 0x8080808080808080u;
+    const std::uint64_t quotes = eight ^ (ones * '"');
+    const std::uint64_t belowBlank = (eight - ones * 0x20) & ~eight;
+    const std::uint64_t fromDelete = (eight + ones * (0x80 - 0x7F)) | eight;
+    const std::uint64_t quote = (quotes - ones) & ~quotes;
+    return ((belowBlank | fromDelete | quote) & highBits) == 0;
+}
+
 char* writeCellText(char* at, std::string_view stored, bool doubleQuotes) {
     const auto& characters = cellCharacters();
     stored = withoutPadding(stored);
     const char* c = stored.data();
     const char* const end = c + stored.size();
     while (c != end) {
-        // A run of plain ASCII is copied whole.
-        const char* run = c;
-        while (run != end && plainBytes[static_cast<unsigned char>(*run)]) ++run;
-        std::memcpy(at, c, static_cast<std::size_t>(run - c));
-        at += run - c;
-        c = run;
-        if (c == end) break;
-        const auto byte = static_cast<unsigned char>(*c++);
-        if (byte == '"') {
-            if (doubleQuotes) *at++ = '"';
-            *at++ = '"';
+        // Plain ASCII is copied eight bytes at a time, then a byte at a time.
+        std::uint64_t eight = 0;
+        if (end - c >= 8 && (std::memcpy(&eight, c, 8), allPlain(eight))) {
+            std::memcpy(at, &eight, 8);
+            at += 8;
+            c += 8;
             continue;
         }
-        std::memcpy(at, characters[byte].bytes, 3);
-        at += characters[byte].size;
+        const auto byte = static_cast<unsigned char>(*c++);
+        if (plainBytes[byte]) {
+            *at++ = static_cast<char>(byte);
+        } else if (byte == '"') {
+            if (doubleQuotes) *at++ = '"';
+            *at++ = '"';
+        } else {
+            std::memcpy(at, characters[byte].bytes, 3);
+            at += characters[byte].size;
+        }
     }
     return at;
 }

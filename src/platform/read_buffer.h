@@ -33,3 +33,8 @@ private:
 };
 
 inline ReadBuffer makeReadBuffer(std::size_t size) { return ReadBuffer(size); }
+
+// Asks the kernel to back the whole huge pages (2 MiB) within the first size
+// bytes of a large buffer with huge pages: a buffer of tens of megabytes is
+// then faulted in a few dozen times instead of thousands.
+void preferHugePages(const ReadBuffer& buffer, std::size_t size);
