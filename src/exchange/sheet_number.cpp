@@ -66,7 +66,7 @@ char* writeNumberText(char* at, float value, char decimalMark) {
     // six, 1e+05 is shorter); to_chars writes an int faster than a float.
     // An int has no -0.
     const bool negativeZero = value == 0 && std::signbit(value);
-    if (value == std::trunc(value) && std::fabs(value) < 1e5f && !negativeZero)
+    if (value > -1e5f && value < 1e5f && static_cast<float>(static_cast<int>(value)) == value && !negativeZero)
         return std::to_chars(at, at + numberTextLimit, static_cast<int>(value)).ptr;
     char* const end = std::to_chars(at, at + numberTextLimit, value).ptr;
     std::replace(at, end, '.', decimalMark);
