@@ -57,8 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FUZZ_REQUIRE(xmlEvents(sheet, {}) == xmlEvents(sheet, cuts));
 
-    ImportPlanner planner(stored, "21.12.2026");
-    readCsvBytes(sheet, [&](int row, const SheetRow& cells) { planner.takeRow(row, cells); });
+    StoredArticles storedArticles(stored);
+    ImportPlanner planner(storedArticles, "21.12.2026");
+    readCsvBytes(
+        sheet, [&](int row, const SheetRow& cells) { planner.takeRow(row, cells); },
+        [&](int row, std::string_view bytes) { return planner.takeExportedRow(row, bytes); });
     const ImportPlan plan = planner.finish();
     if (plan.problems.empty())
         for (const RecordChange& change : plan.changes)

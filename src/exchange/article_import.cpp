@@ -16,12 +16,12 @@
 #include "exchange/import_plan.h"
 #include "exchange/sheet_number.h"
 #include "exchange/sheet_text.h"
+#include "exchange/stored_articles.h"
 #include "exchange/workbook_reader.h"
 #include "platform/dos_names.h"
 #include "platform/failure_cause.h"
 #include "platform/failures.h"
 #include "platform/file_io.h"
-#include "platform/read_buffer.h"
 #include "platform/replacement_file.h"
 
 namespace fs = std::filesystem;
@@ -30,22 +30,10 @@ namespace {
 
 bool isZipArchive(const fs::path& path) { return readFileStart(path, 4) == std::string_view("PK\x03\x04", 4); }
 
-// Every byte of the article file, held while the import works it out. The
-// buffer starts on a page and is not filled first: the file's bytes are
-// copied into it once, mostly into huge pages.
-struct StoredFile {
-    ReadBuffer buffer;
-    std::size_t size = 0;
-    std::string_view bytes() const { return {buffer.get(), size}; }
-};
-
-StoredFile storedFile(const ArticleFile& file) {
+StoredArticles storedArticles(const ArticleFile& file) {
     struct stat status {};
     if (::fstat(file.fd, &status) != 0) throw fileFailure(file.path, errno);
-    StoredFile stored{ReadBuffer(static_cast<std::size_t>(status.st_size)), static_cast<std::size_t>(status.st_size)};
-    preferHugePages(stored.buffer, stored.size);
-    if (stored.size > 0) readAt(file.fd, file.path, stored.buffer.get(), stored.size, 0);
-    return stored;
+    return StoredArticles(file.fd, file.path, static_cast<std::size_t>(status.st_size));
 }
 
 ArticleView viewOf(const ArticleBytes& record) { return viewArticle(record); }
@@ -97,24 +85,25 @@ std::vector<JournalEntry> journalEntries(const ImportPlan& plan, const std::stri
 }
 
 // The new article file beside the old one: the stored bytes with the changed
-// records, the new ones after the last whole record (over a partial one),
-// written from the stored bytes in place rather than from a copy.
-void writeNewArticleFile(ReplacementFile& file, std::string_view stored, const ImportPlan& plan) {
+// records, the new ones after the last whole record (over a partial one).
+void writeNewArticleFile(ReplacementFile& file, StoredArticles& stored, const ImportPlan& plan) {
     std::vector<const RecordChange*> inOrder;
     for (const RecordChange& change : plan.changes) inOrder.push_back(&change);
     std::stable_sort(inOrder.begin(), inOrder.end(),
                      [](const RecordChange* a, const RecordChange* b) { return a->recordNumber < b->recordNumber; });
     const bool appends = !inOrder.empty() && inOrder.back()->added;
     const std::size_t storedEnd = appends ? stored.size() / articleRecordSize * articleRecordSize : stored.size();
-    const std::string_view bytes = stored;
+    const auto copyStored = [&](std::size_t from, std::size_t to) {
+        if (to > from) stored.forEachPiece(from, to - from, [&](std::string_view piece) { file.write(piece); });
+    };
     std::size_t written = 0;
     for (const RecordChange* change : inOrder) {
         const std::size_t offset = static_cast<std::size_t>(change->recordNumber - 1) * articleRecordSize;
-        if (offset > written) file.write(bytes.substr(written, std::min(offset, storedEnd) - written));
+        copyStored(written, std::min(offset, storedEnd));
         file.write(std::string_view(change->after.data(), articleRecordSize));
         written = offset + articleRecordSize;
     }
-    if (written < storedEnd) file.write(bytes.substr(written, storedEnd - written));
+    copyStored(written, storedEnd);
 }
 
 void reportProblems(std::ostream& err, const std::string& shown, const ImportPlan& plan) {
@@ -144,11 +133,11 @@ int importArticles(const fs::path& workDir, const ImportRequest& request, const 
     const fs::path sheet = workDir / request.file;
     ArticleFile file = openArticleFile(workDir);
     const FileLock lock = lockArticleFile(file, LockMode::Exclusive);
-    const StoredFile stored = storedFile(file);
+    StoredArticles stored = storedArticles(file);
 
     JournalEntry now;
     stampEntry(now, clock);
-    ImportPlanner planner(stored.bytes(), now.date);
+    ImportPlanner planner(stored, now.date);
     readSheetRows(
         sheet, [&](int row, const SheetRow& cells) { planner.takeRow(row, cells); },
         [&](int row, std::string_view bytes) { return planner.takeExportedRow(row, bytes); });
@@ -171,7 +160,7 @@ int importArticles(const fs::path& workDir, const ImportRequest& request, const 
         return 0;
     }
     ReplacementFile replacement(file.path);
-    writeNewArticleFile(replacement, stored.bytes(), plan);
+    writeNewArticleFile(replacement, stored, plan);
     // The journal explains the records before they are in place.
     const std::string source = "import " + cp437::fromUtf8(request.file).value_or(shownDosName(request.file));
     const std::vector<JournalEntry> entries = journalEntries(plan, source, clock);

@@ -62,19 +62,15 @@ bool ImportPlanner::byNumber(const NumberKey& a, const NumberKey& b) {
     return std::memcmp(a.number.data(), b.number.data(), a.number.size()) < 0;
 }
 
-StoredRecord ImportPlanner::storedBytes(int n) const {
-    return StoredRecord(stored_.data() + static_cast<std::size_t>(n - 1) * articleRecordSize, articleRecordSize);
-}
-
-ArticleView ImportPlanner::storedRecord(int n) const { return viewArticle(storedBytes(n)); }
+StoredRecord ImportPlanner::storedBytes(int n) { return stored_.record(n); }
 
 std::string columnLabel(int sheetColumn, std::string_view name) {
     return "Spalte " + columnLetters(sheetColumn) + (name.empty() ? std::string() : " (" + std::string(name) + ")");
 }
 
-ImportPlanner::ImportPlanner(std::string_view storedFile, std::string today)
+ImportPlanner::ImportPlanner(StoredArticles& storedFile, std::string today)
     : stored_(storedFile),
-      count_(static_cast<int>(storedFile.size() / articleRecordSize)),
+      count_(storedFile.count()),
       changeDate_(today.substr(0, 6) + today.substr(8, 2)),
       rowOf_(static_cast<std::size_t>(count_) + 1, 0) {}
 
@@ -89,7 +85,8 @@ int ImportPlanner::storedRecordOf(const NumberBytes& number) {
     if (!numbersIndexed_) {
         numbersIndexed_ = true;
         storedNumbers_.reserve(static_cast<std::size_t>(count_));
-        for (int n = 1; n <= count_; ++n) storedNumbers_.push_back({numberBytes(storedRecord(n).articleNumber), n, 0, true});
+        stored_.forEachRecord(
+            [&](int n, StoredRecord record) { storedNumbers_.push_back({numberBytes(viewArticle(record).articleNumber), n, 0, true}); });
         std::stable_sort(storedNumbers_.begin(), storedNumbers_.end(), byNumber);
     }
     const auto found = std::lower_bound(storedNumbers_.begin(), storedNumbers_.end(), NumberKey{number, 0, 0, false}, byNumber);

@@ -16,8 +16,7 @@
 
 #include "articles/article_file.h"
 #include "exchange/sheet_rows.h"
-
-using StoredRecord = std::span<const char, articleRecordSize>;
+#include "exchange/stored_articles.h"
 
 struct ImportProblem {
     int row = 0;
@@ -39,11 +38,12 @@ struct ImportPlan {
 };
 
 // Builds the plan from the rows of a sheet against the stored file (every
-// byte, a partial record at its end included). today is dd.mm.yyyy: a
-// quantity that changes dates its record, unless the row sets the date.
+// byte, a partial record at its end included), which must outlive it.
+// today is dd.mm.yyyy: a quantity that changes dates its record, unless the
+// row sets the date.
 class ImportPlanner {
 public:
-    ImportPlanner(std::string_view storedFile, std::string today);
+    ImportPlanner(StoredArticles& storedFile, std::string today);
     void takeRow(int rowNumber, const SheetRow& row);
     // A CSV row as the export writes it for the record it names, known from
     // its bytes without splitting them into cells: such a row changes
@@ -68,11 +68,10 @@ private:
                       std::optional<ArticleRecord>& changed, bool& dateSet);
     int storedRecordOf(const std::array<char, 13>& number);
     void refuseNumbersTwice();
-    StoredRecord storedBytes(int n) const;
-    ArticleView storedRecord(int n) const;
+    StoredRecord storedBytes(int n);
     void problem(int row, int column, std::string text);
 
-    std::string_view stored_;
+    StoredArticles& stored_;
     int count_ = 0;
     std::string changeDate_;
     bool headerSeen_ = false;
