@@ -54,6 +54,30 @@ std::optional<float> plainDecimal(std::string_view text) {
     return negative ? -value : value;
 }
 
+// A number below 2^14 with one to three places behind the mark, as its
+// shortest decimal: the fewest places whose nearest decimal reads back to
+// it. Below 2^14 a single's spacing is finer than a thousandth, so that
+// decimal is the only one with as few digits that reads back, and it is
+// never longer than the exponent form. None for other numbers.
+char* writeFewPlaces(char* at, float value, char decimalMark) {
+    constexpr float powersOfTen[] = {1e1f, 1e2f, 1e3f};
+    const float size = std::fabs(value);
+    if (!(size < 16384.0f) || value == 0) return nullptr;
+    for (int places = 1; places <= 3; ++places) {
+        // Exact in a double: 24 bits of the single and ten of 1000.
+        const auto digits = static_cast<std::uint32_t>(std::lround(static_cast<double>(size) * powersOfTen[places - 1]));
+        // Read back as readNumberText reads a plain decimal.
+        if (static_cast<float>(digits) / powersOfTen[places - 1] != size) continue;
+        if (value < 0) *at++ = '-';
+        char* const whole = std::to_chars(at, at + 8, digits / static_cast<std::uint32_t>(powersOfTen[places - 1])).ptr;
+        *whole = decimalMark;
+        std::uint32_t rest = digits % static_cast<std::uint32_t>(powersOfTen[places - 1]);
+        for (int place = places; place >= 1; --place, rest /= 10) whole[place] = static_cast<char>('0' + rest % 10);
+        return whole + places + 1;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 char* writeNumberText(char* at, float value, char decimalMark) {
@@ -68,6 +92,7 @@ char* writeNumberText(char* at, float value, char decimalMark) {
     const bool negativeZero = value == 0 && std::signbit(value);
     if (value > -1e5f && value < 1e5f && static_cast<float>(static_cast<int>(value)) == value && !negativeZero)
         return std::to_chars(at, at + numberTextLimit, static_cast<int>(value)).ptr;
+    if (char* const end = writeFewPlaces(at, value, decimalMark)) return end;
     char* const end = std::to_chars(at, at + numberTextLimit, value).ptr;
     std::replace(at, end, '.', decimalMark);
     return end;

@@ -63,6 +63,29 @@ TEST(CellForms, WholeNumbersAreWrittenAsTheirShortestSingle) {
         EXPECT_EQ(numberText(value, ','), shortest(value)) << value;
 }
 
+TEST(CellForms, NumbersWithFewPlacesAreWrittenAsTheirShortestSingle) {
+    const auto shortest = [](float value) {
+        char text[64];
+        std::string written(text, std::to_chars(text, text + sizeof text, value).ptr);
+        for (char& c : written)
+            if (c == '.') c = ',';
+        return written;
+    };
+    // Every thousandth up to 17 and around the edge of 2^14, then singles
+    // spread over every exponent around that range.
+    for (int thousandths = -17'000; thousandths <= 17'000; ++thousandths)
+        ASSERT_EQ(numberText(thousandths / 1000.0f, ','), shortest(thousandths / 1000.0f)) << thousandths;
+    for (int thousandths = 16'383'000; thousandths <= 16'385'000; ++thousandths)
+        ASSERT_EQ(numberText(thousandths / 1000.0f, ','), shortest(thousandths / 1000.0f)) << thousandths;
+    std::mt19937 random(20261221);
+    for (int i = 0; i < 1'000'000; ++i) {
+        // From 2^-10 to 2^20, of either sign.
+        const std::uint32_t exponent = 117 + static_cast<std::uint32_t>(random() % 31);
+        const float value = std::bit_cast<float>((static_cast<std::uint32_t>(random()) & 0x807FFFFFu) | exponent << 23);
+        ASSERT_EQ(numberText(value, ','), shortest(value)) << std::bit_cast<std::uint32_t>(value);
+    }
+}
+
 TEST(CellForms, EveryByteAtEveryPlaceOfAPlainRun) {
     for (int byte = 0; byte < 256; ++byte) {
         const std::string alone = cellText(std::string(1, static_cast<char>(byte)) + "x");
