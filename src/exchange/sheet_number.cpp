@@ -64,8 +64,9 @@ char* writeFewPlaces(char* at, float value, char decimalMark) {
     const float size = std::fabs(value);
     if (!(size < 16384.0f) || value == 0) return nullptr;
     for (int places = 1; places <= 3; ++places) {
-        // Exact in a double: 24 bits of the single and ten of 1000.
-        const auto digits = static_cast<std::uint32_t>(std::lround(static_cast<double>(size) * powersOfTen[places - 1]));
+        // The nearest whole number; exact in a double: 24 bits of the single
+        // and ten of 1000, and the half added.
+        const auto digits = static_cast<std::uint32_t>(static_cast<double>(size) * powersOfTen[places - 1] + 0.5);
         // Read back as readNumberText reads a plain decimal.
         if (static_cast<float>(digits) / powersOfTen[places - 1] != size) continue;
         if (value < 0) *at++ = '-';

@@ -164,14 +164,11 @@ std::optional<std::string> storedText(std::string_view cell) {
 
 bool isUtf8(std::string_view bytes) {
     for (std::size_t pos = 0; pos < bytes.size();) {
-        // Plain ASCII 32 bytes at a time.
-        if (pos + 32 <= bytes.size()) {
-            std::uint64_t eight[4];
-            std::memcpy(eight, bytes.data() + pos, sizeof eight);
-            if (((eight[0] | eight[1] | eight[2] | eight[3]) & 0x8080808080808080u) == 0) {
-                pos += 32;
-                continue;
-            }
+        // Plain ASCII eight bytes at a time.
+        std::uint64_t eight = 0;
+        if (pos + 8 <= bytes.size() && (std::memcpy(&eight, bytes.data() + pos, 8), (eight & 0x8080808080808080u) == 0)) {
+            pos += 8;
+            continue;
         }
         const auto lead = static_cast<unsigned char>(bytes[pos]);
         if (lead < 0x80) {
