@@ -22,6 +22,7 @@
 #include "console/text_ops.h"
 #include "exchange/article_export.h"
 #include "exchange/exchange_command.h"
+#include "platform/allocator.h"
 #include "platform/clock.h"
 
 #include "bench_support.h"
@@ -61,6 +62,7 @@ struct Figures {
 
 Figures timedCommand(const fs::path& directory, const std::vector<std::string>& arguments) {
     return bench::inChildProcess<Figures>("exchange_bench", [&] {
+        reuseFreedMemory();  // as the program's main does
         Figures figures;
         for (int run = 0; run < runs; ++run) {
             const ExchangeParse parse = parseExchangeCommand(arguments);
