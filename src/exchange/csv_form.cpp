@@ -146,19 +146,13 @@ private:
 
     bool atRowStart() const { return state_ == State::fieldStart && used_ == 0 && field_->empty(); }
 
-    // Up to the closing quote; a separator right behind it ends the field
-    // here, anything else is a step of its own.
+    // Up to the next quote, which closes the field or doubles itself.
     const char* takeQuoted(const char* at, const char* end) {
-        const char* quote = std::find(at, end, '"');
+        const char* const quote = std::find(at, end, '"');
         field_->append(at, static_cast<std::size_t>(quote - at));
         if (quote == end) return end;
         state_ = State::quoteInQuoted;
-        ++quote;
-        if (quote != end && *quote == separator_) {
-            endField();
-            ++quote;
-        }
-        return quote;
+        return quote + 1;
     }
 
     // A run of plain bytes is taken whole; a quote inside an unquoted field
