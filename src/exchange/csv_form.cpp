@@ -123,13 +123,6 @@ public:
             switch (state_) {
                 case State::quoted: at = takeQuoted(at, end); break;
                 case State::fieldStart:
-                    if (*at == '"') {
-                        state_ = State::quoted;
-                        quotedField_ = true;
-                        ++at;
-                        break;
-                    }
-                    [[fallthrough]];
                 case State::unquoted: at = takeUnquoted(at, end); break;
                 default: step(*at++);
             }
