@@ -55,28 +55,27 @@ std::optional<float> plainDecimal(std::string_view text) {
 }
 
 // A number below 2^14 with one to three places behind the mark, as its
-// shortest decimal: the fewest places whose nearest decimal reads back to
-// it. Below 2^14 a single's spacing is finer than a thousandth, so that
-// decimal is the only one with as few digits that reads back, and it is
-// never longer than the exponent form. None for other numbers.
+// shortest decimal. Below 2^14 a single's spacing is finer than a
+// thousandth, so the nearest thousandth is the only decimal of up to three
+// places that can read back to it; when it does, it is written without its
+// zeros at the end, the same number, and it is never longer than the
+// exponent form. None for other numbers.
 char* writeFewPlaces(char* at, float value, char decimalMark) {
-    constexpr float powersOfTen[] = {1e1f, 1e2f, 1e3f};
     const float size = std::fabs(value);
     if (!(size < 16384.0f) || value == 0) return nullptr;
-    for (int places = 1; places <= 3; ++places) {
-        // The nearest whole number; exact in a double: 24 bits of the single
-        // and ten of 1000, and the half added.
-        const auto digits = static_cast<std::uint32_t>(static_cast<double>(size) * powersOfTen[places - 1] + 0.5);
-        // Read back as readNumberText reads a plain decimal.
-        if (static_cast<float>(digits) / powersOfTen[places - 1] != size) continue;
-        if (value < 0) *at++ = '-';
-        char* const whole = std::to_chars(at, at + 8, digits / static_cast<std::uint32_t>(powersOfTen[places - 1])).ptr;
-        *whole = decimalMark;
-        std::uint32_t rest = digits % static_cast<std::uint32_t>(powersOfTen[places - 1]);
-        for (int place = places; place >= 1; --place, rest /= 10) whole[place] = static_cast<char>('0' + rest % 10);
-        return whole + places + 1;
-    }
-    return nullptr;
+    // Exact in a double (24 bits of the single, ten of 1000), and the half added.
+    auto digits = static_cast<std::uint32_t>(static_cast<double>(size) * 1000.0 + 0.5);
+    // Read back as readNumberText reads a plain decimal.
+    if (static_cast<float>(digits) / 1000.0f != size) return nullptr;
+    int places = 3;
+    std::uint32_t unit = 1000;
+    for (; places > 1 && digits % 10 == 0; --places, unit /= 10) digits /= 10;
+    if (value < 0) *at++ = '-';
+    char* const mark = std::to_chars(at, at + 8, digits / unit).ptr;
+    *mark = decimalMark;
+    std::uint32_t rest = digits % unit;
+    for (int place = places; place >= 1; --place, rest /= 10) mark[place] = static_cast<char>('0' + rest % 10);
+    return mark + places + 1;
 }
 
 }  // namespace

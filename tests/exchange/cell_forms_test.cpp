@@ -22,6 +22,15 @@ float fromChars(const std::string& text) {
     return value;
 }
 
+// The shortest decimal of the single, by the general way, with a decimal comma.
+std::string shortest(float value) {
+    char text[64];
+    std::string written(text, std::to_chars(text, text + sizeof text, value).ptr);
+    for (char& c : written)
+        if (c == '.') c = ',';
+    return written;
+}
+
 void expectReadAsFromChars(const std::string& text) {
     std::string pointed = text;
     for (char& c : pointed)
@@ -50,13 +59,6 @@ TEST(CellForms, PlainDecimalsReadAsFromCharsReadsThem) {
 }
 
 TEST(CellForms, WholeNumbersAreWrittenAsTheirShortestSingle) {
-    const auto shortest = [](float value) {
-        char text[64];
-        std::string written(text, std::to_chars(text, text + sizeof text, value).ptr);
-        for (char& c : written)
-            if (c == '.') c = ',';
-        return written;
-    };
     for (int whole = -100'001; whole <= 100'001; ++whole)
         ASSERT_EQ(numberText(static_cast<float>(whole), ','), shortest(static_cast<float>(whole))) << whole;
     for (const float value : {-0.0f, 0.5f, -99999.5f, 1e5f, 123456.0f})
@@ -64,13 +66,6 @@ TEST(CellForms, WholeNumbersAreWrittenAsTheirShortestSingle) {
 }
 
 TEST(CellForms, NumbersWithFewPlacesAreWrittenAsTheirShortestSingle) {
-    const auto shortest = [](float value) {
-        char text[64];
-        std::string written(text, std::to_chars(text, text + sizeof text, value).ptr);
-        for (char& c : written)
-            if (c == '.') c = ',';
-        return written;
-    };
     // Every thousandth up to 17 and around the edge of 2^14, then singles
     // spread over every exponent around that range.
     for (int thousandths = -17'000; thousandths <= 17'000; ++thousandths)
