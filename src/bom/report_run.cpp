@@ -117,10 +117,10 @@ ReportLists::ReportLists(const ReportListPaths& paths)
             PendingList(paths.shortfall, ListCharset::windows)} {}
 
 std::vector<RunGroup> writeReportLists(Program& program, ReportLists& lists, RunDisplay display) {
-    // Without a screen the mirror of the placement list goes nowhere.
-    TextBuffer unseen;
-    ReportState state(display == RunDisplay::screen ? TextWriter(program.console) : TextWriter(unseen),
-                      {program.settings.reportHeader, program.parts.exportLine, program.settings.linesPerPage});
+    // Without a screen the placement list is not mirrored.
+    ReportInputs inputs{program.settings.reportHeader, program.parts.exportLine, program.settings.linesPerPage};
+    ReportState state = display == RunDisplay::screen ? ReportState(program.console, std::move(inputs))
+                                                      : ReportState(std::move(inputs));
     clearHandledMarks(program.parts);
     writePlacementHeader(state);
     writeOrderHeader(state);

@@ -26,13 +26,14 @@ void endTextAt(std::string& text, std::size_t position) {
 }
 
 // The length of the line at the start of rest: up to the first CR or
-// Ctrl-Z, and for part lists up to the first LF too. One pass over the line:
-// find_first_of would search its set once per byte of the line.
+// Ctrl-Z, and for part lists up to the first LF too. Each end is searched
+// for on its own (find_first_of would search its set once per byte), each
+// search only within the line the one before it left, so that a file
+// without the first end is not searched to its end for every line.
 std::size_t lineLength(std::string_view rest, LineEnds lineEnds) {
-    const bool lfEnds = lineEnds == LineEnds::CrLfOrLf;
-    const auto end = std::find_if(rest.begin(), rest.end(),
-                                  [lfEnds](char c) { return c == '\r' || c == ctrlZ || (lfEnds && c == '\n'); });
-    return static_cast<std::size_t>(end - rest.begin());
+    if (lineEnds == LineEnds::CrLfOrLf) rest = rest.substr(0, rest.find('\n'));
+    rest = rest.substr(0, rest.find('\r'));
+    return std::min(rest.find(ctrlZ), rest.size());
 }
 
 // The read position over the text. Outside double quotes an LF is never
