@@ -36,7 +36,7 @@ struct FirstMatches {
 };
 
 // Opens the article file in workDir as every scan does (created empty when
-// missing) and reads it once, in file order, in pieces of about a megabyte,
+// missing) and reads it once, in file order, in pieces of about 128 KiB,
 // so that memory stays small at any file size; stops early once every key
 // has its record. Reads under a shared lock; closes the file.
 FirstMatches findFirstMatches(const std::filesystem::path& workDir, const std::vector<ArticleKey>& keys);
