@@ -114,11 +114,15 @@ ArticleBytes encodeArticle(const ArticleRecord& record) {
 
 ArticleRecord decodeArticle(std::span<const char, articleRecordSize> bytes) {
     ArticleRecord record;
+    decodeArticle(bytes, record);
+    return record;
+}
+
+void decodeArticle(std::span<const char, articleRecordSize> bytes, ArticleRecord& record) {
     for (const TextField& field : textFields) (record.*field.member).assign(bytes.data() + field.offset, field.width);
     for (const SingleField& field : singleFields)
         record.*field.member = std::bit_cast<float>(getLittleEndian(bytes.data() + field.offset, 4));
     record.rZahl = static_cast<std::int16_t>(getLittleEndian(bytes.data() + rZahlOffset, 2));
-    return record;
 }
 
 ArticleView viewArticle(std::span<const char, articleRecordSize> bytes) {

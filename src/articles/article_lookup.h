@@ -19,7 +19,7 @@ struct ArticleMatch {
     int found = 0;                     // 1 when an article matched
     int recordNumber = 0;              // the matched record's number; 0 when none matched
     std::string matchedArticleNumber;  // its articleNumber without trailing blanks
-    ArticleRecord record;              // the record buffer after the lookup; meaningless when found is 0
+    ArticleBytes stored{};             // the matched record as stored (viewArticle); meaningless when found is 0
 };
 
 struct ArticleKey {

@@ -53,7 +53,7 @@ void collectGroup(Program& program, ReportState& state, const PartGroup& group, 
 
 std::vector<RunGroup> writeGroups(Program& program, ReportState& state, RunDisplay display) {
     const bool echo = display == RunDisplay::screen && program.settings.hideProgress != "J";
-    GroupLookup lookup{program.workDir, {}, {}, {}, nullptr};
+    GroupLookup lookup{program.workDir, {}, {}, nullptr};
     const std::vector<PartGroup> groups = planGroups(program.parts, lookup.keys);
     std::vector<RunGroup> written;
     written.reserve(groups.size());

@@ -199,8 +199,9 @@ void finishGroupLine(ReportState& state, const PartEntry& first, int groupCount,
     textAt(excel, 84, match.matchedArticleNumber);
     ++state.placementLine;
     if (match.found == 1) {
-        textAt(excel, 95, match.record.supplier1, 15);
-        textAt(excel, 112, match.record.orderNumber1, 15);
+        const ArticleView article = viewArticle(match.stored);
+        textAt(excel, 95, article.supplier1, 15);
+        textAt(excel, 112, article.orderNumber1, 15);
     }
     excel.endLine();
 }
@@ -218,7 +219,7 @@ void writeOrderEntry(ReportState& state, const PartEntry& first, int groupCount,
     textAt(out, 24, first.value, 9);
 
     if (match.found == 1) {
-        const ArticleRecord& article = match.record;
+        const ArticleView article = viewArticle(match.stored);
         const float materialSum = article.price1 * quantity;
         const float assemblySum = article.assemblyPrice * quantity;
         textAt(out, 34, article.description1, 10);

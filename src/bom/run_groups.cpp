@@ -68,7 +68,7 @@ RunGroup runGroupOf(const PartTable& parts, const PartGroup& group, int groupCou
 }
 
 std::vector<RunGroup> findRunGroups(Program& program, ArticleFile* heldFile) {
-    GroupLookup lookup{program.workDir, {}, {}, {}, heldFile};
+    GroupLookup lookup{program.workDir, {}, {}, heldFile};
     const std::vector<PartGroup> groups = planGroups(program.parts, lookup.keys);
     std::vector<RunGroup> found;
     found.reserve(groups.size());

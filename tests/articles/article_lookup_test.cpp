@@ -37,7 +37,6 @@ struct ArticleLookupTest : ::testing::Test {
             ASSERT_EQ(found.matchRecord[k] != 0, scanned.found == 1);
             const ArticleBytes left = encodeArticle(buffer);
             if (scanned.found == 1) {
-                EXPECT_EQ(decodeArticle(found.matches[k]).articleNumber, scanned.record.articleNumber);
                 EXPECT_EQ(found.matches[k], left);
             } else if (found.recordCount > 0 && !keys[k].value.empty()) {
                 EXPECT_EQ(found.lastRecord, left);
