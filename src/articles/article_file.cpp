@@ -119,7 +119,15 @@ ArticleRecord decodeArticle(std::span<const char, articleRecordSize> bytes) {
 }
 
 void decodeArticle(std::span<const char, articleRecordSize> bytes, ArticleRecord& record) {
-    for (const TextField& field : textFields) (record.*field.member).assign(bytes.data() + field.offset, field.width);
+    for (const TextField& field : textFields) {
+        std::string& text = record.*field.member;
+        // A buffer decoded into before has every text at its width already:
+        // copied over in place, without assign's general case.
+        if (text.size() == field.width)
+            std::memcpy(text.data(), bytes.data() + field.offset, field.width);
+        else
+            text.assign(bytes.data() + field.offset, field.width);
+    }
     for (const SingleField& field : singleFields)
         record.*field.member = std::bit_cast<float>(getLittleEndian(bytes.data() + field.offset, 4));
     record.rZahl = static_cast<std::int16_t>(getLittleEndian(bytes.data() + rZahlOffset, 2));
