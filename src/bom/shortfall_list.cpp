@@ -63,7 +63,11 @@ struct Line {
         text += item;
         return *this;
     }
-    Line& at(int column, float value, std::string_view mask) { return at(column, formatMasked(value, mask)); }
+    Line& at(int column, float value, std::string_view mask) {
+        char digits[64];
+        if (maskedLimit(mask) > sizeof digits) return at(column, formatMasked(value, mask));
+        return at(column, std::string_view(digits, static_cast<std::size_t>(writeMasked(digits, value, mask) - digits)));
+    }
 };
 
 std::string_view cut(std::string_view text, std::size_t count) { return text.substr(0, count); }
