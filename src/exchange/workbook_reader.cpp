@@ -18,6 +18,7 @@
 #include "platform/dos_names.h"
 #include "platform/failures.h"
 #include "platform/file_io.h"
+#include "platform/shared_library.h"
 
 namespace fs = std::filesystem;
 
@@ -27,39 +28,53 @@ namespace {
     throw FileFailure("Die Datei ist keine lesbare Arbeitsmappe (.xlsx)", path.string());
 }
 
+// The calls of libzip the reader makes, from the library loaded when a
+// workbook is read.
+struct ZipLibrary {
+    SharedLibrary library{STUECKLISTE_LIBZIP_SONAME};
+    LIBRARY_CALL(library, zip_open);
+    LIBRARY_CALL(library, zip_discard);
+    LIBRARY_CALL(library, zip_name_locate);
+    LIBRARY_CALL(library, zip_fopen);
+    LIBRARY_CALL(library, zip_fread);
+    LIBRARY_CALL(library, zip_fclose);
+};
+
 struct ZipArchive {
     explicit ZipArchive(const fs::path& filePath) : path(filePath) {
         // A directory, a FIFO or a device is refused before libzip opens it.
         ::close(openRegularFile(path, O_RDONLY));
         int error = 0;
-        archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+        archive = zip.zip_open(path.c_str(), ZIP_RDONLY, &error);
         if (archive == nullptr) notAWorkbook(path);
     }
-    ~ZipArchive() { zip_discard(archive); }
+    ~ZipArchive() { zip.zip_discard(archive); }
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
 
-    bool has(const std::string& name) const { return zip_name_locate(archive, name.c_str(), 0) >= 0; }
+    bool has(const std::string& name) const { return zip.zip_name_locate(archive, name.c_str(), 0) >= 0; }
 
+    const ZipLibrary zip;
     fs::path path;
     zip_t* archive = nullptr;
 };
 
 struct ZipEntry {
-    ZipEntry(const ZipArchive& zip, const std::string& name) : path(zip.path) {
-        file = zip_fopen(zip.archive, name.c_str(), 0);
+    ZipEntry(const ZipArchive& archive, const std::string& name) : zip(archive.zip), path(archive.path) {
+        file = zip.zip_fopen(archive.archive, name.c_str(), 0);
         if (file == nullptr) notAWorkbook(path);
     }
-    ~ZipEntry() { zip_fclose(file); }
+    ~ZipEntry() { zip.zip_fclose(file); }
     ZipEntry(const ZipEntry&) = delete;
     ZipEntry& operator=(const ZipEntry&) = delete;
 
     std::size_t read(char* out, std::size_t size) {
-        const zip_int64_t got = zip_fread(file, out, size);
+        const zip_int64_t got = zip.zip_fread(file, out, size);
         if (got < 0) notAWorkbook(path);
         return static_cast<std::size_t>(got);
     }
 
+    const ZipLibrary& zip;
     fs::path path;
     zip_file_t* file = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <optional>
 #include <string>
@@ -82,6 +83,22 @@ void removeLeftovers(const fs::path& target, const BesideName& name) {
     }
 }
 
+// Renames the new file over the target. ext4 starts writing out a file that
+// a rename puts over an existing one, so that a power cut does not leave it
+// empty: a wait of milliseconds per megabyte, which a file the program makes
+// again at any time need not pay. Such a file swaps names with the target
+// in one step instead, and the old contents, now under the temporary name,
+// are removed; where the target is missing or the file system cannot swap
+// names (some network shares), it is renamed. False with errno on a failure.
+bool putInPlace(const fs::path& temporary, const fs::path& target, Durability durability) {
+    if (durability == Durability::Cached &&
+        ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(temporary.c_str());
+        return true;
+    }
+    return ::rename(temporary.c_str(), target.c_str()) == 0;
+}
+
 }  // namespace
 
 ReplacementFile::ReplacementFile(const fs::path& target) : target_(realTarget(target)) {
@@ -131,7 +148,7 @@ void ReplacementFile::commit(Durability durability) {
         ::unlink(temporary_.c_str());
         throw fileFailure(target_, error);
     }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (!putInPlace(temporary_, target_, durability)) {
         const int error = errno;
         ::unlink(temporary_.c_str());
         throw fileFailure(target_, error);

@@ -20,21 +20,25 @@ std::size_t entries(const fs::path& directory) {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(directory), fs::directory_iterator{}));
 }
 
+// A cached file swaps names with the old one, a flushed one is renamed over
+// it: either way the old contents go with nothing left beside.
 TEST(ReplacementFile, TheOldFileStaysWholeUntilTheNewOneIsCommitted) {
-    TempDir dir;
-    dir.write("list.txt", "old contents");
-    ASSERT_EQ(::chmod(dir.file("list.txt").c_str(), 0640), 0);
-    {
-        ReplacementFile file(dir.file("list.txt"));
-        file.write("new");
-        EXPECT_EQ(dir.read("list.txt"), "old contents");
-        file.commit(Durability::Flushed);
+    for (const Durability durability : {Durability::Flushed, Durability::Cached}) {
+        TempDir dir;
+        dir.write("list.txt", "old contents");
+        ASSERT_EQ(::chmod(dir.file("list.txt").c_str(), 0640), 0);
+        {
+            ReplacementFile file(dir.file("list.txt"));
+            file.write("new");
+            EXPECT_EQ(dir.read("list.txt"), "old contents");
+            file.commit(durability);
+        }
+        EXPECT_EQ(dir.read("list.txt"), "new");
+        struct stat status {};
+        ASSERT_EQ(::stat(dir.file("list.txt").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0640u);
+        EXPECT_EQ(entries(dir.path), 1u) << "nothing left beside the file";
     }
-    EXPECT_EQ(dir.read("list.txt"), "new");
-    struct stat status {};
-    ASSERT_EQ(::stat(dir.file("list.txt").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_EQ(entries(dir.path), 1u) << "nothing left beside the file";
 }
 
 TEST(ReplacementFile, NotCommittedLeavesTheOldFileAndNothingBesideIt) {
