@@ -119,6 +119,8 @@ ArticleRecord decodeArticle(std::span<const char, articleRecordSize> bytes) {
 }
 
 void decodeArticle(std::span<const char, articleRecordSize> bytes, ArticleRecord& record) {
+    // Unrolled as in viewArticle: a run decodes a record for every group.
+#pragma GCC unroll 16
     for (const TextField& field : textFields) {
         std::string& text = record.*field.member;
         // A buffer decoded into before has every text at its width already:
@@ -135,7 +137,11 @@ void decodeArticle(std::span<const char, articleRecordSize> bytes, ArticleRecord
 
 ArticleView viewArticle(std::span<const char, articleRecordSize> bytes) {
     ArticleView view;
+    // Unrolled, the layout's offsets become constants: a view is made for
+    // every article a list shows, and the loops cost several times the view.
+#pragma GCC unroll 16
     for (const TextField& field : textFields) view.*field.view = std::string_view(bytes.data() + field.offset, field.width);
+#pragma GCC unroll 8
     for (const SingleField& field : singleFields) view.*field.view = getSingle(bytes.data() + field.offset);
     view.rZahl = static_cast<std::int16_t>(getLittleEndian(bytes.data() + rZahlOffset, 2));
     return view;
