@@ -19,6 +19,7 @@ struct RunSheet {
 // NAME.csv and the order files beside the lists, under their base name.
 std::vector<RunSheet> runSheets(const Program& program, const BatchCommand& command, const std::vector<RunGroup>& groups) {
     std::vector<RunSheet> sheets;
+    if (!command.sheet && !command.orders) return sheets;
     // Where the shortfall list goes, under the name it has without "_4.TXT".
     const std::filesystem::path directory = reportListPaths(program).shortfall.parent_path();
     const std::string shortfall = reportListNames(program).shortfall;

@@ -114,16 +114,34 @@ ArticleBytes encodeArticle(const ArticleRecord& record) {
 
 ArticleRecord decodeArticle(std::span<const char, articleRecordSize> bytes) {
     ArticleRecord record;
-    for (const TextField& field : textFields) (record.*field.member).assign(bytes.data() + field.offset, field.width);
+    decodeArticle(bytes, record);
+    return record;
+}
+
+void decodeArticle(std::span<const char, articleRecordSize> bytes, ArticleRecord& record) {
+    // Unrolled as in viewArticle: a run decodes a record for every group.
+#pragma GCC unroll 16
+    for (const TextField& field : textFields) {
+        std::string& text = record.*field.member;
+        // A buffer decoded into before has every text at its width already:
+        // copied over in place, without assign's general case.
+        if (text.size() == field.width)
+            std::memcpy(text.data(), bytes.data() + field.offset, field.width);
+        else
+            text.assign(bytes.data() + field.offset, field.width);
+    }
     for (const SingleField& field : singleFields)
         record.*field.member = std::bit_cast<float>(getLittleEndian(bytes.data() + field.offset, 4));
     record.rZahl = static_cast<std::int16_t>(getLittleEndian(bytes.data() + rZahlOffset, 2));
-    return record;
 }
 
 ArticleView viewArticle(std::span<const char, articleRecordSize> bytes) {
     ArticleView view;
+    // Unrolled, the layout's offsets become constants: a view is made for
+    // every article a list shows, and the loops cost several times the view.
+#pragma GCC unroll 16
     for (const TextField& field : textFields) view.*field.view = std::string_view(bytes.data() + field.offset, field.width);
+#pragma GCC unroll 8
     for (const SingleField& field : singleFields) view.*field.view = getSingle(bytes.data() + field.offset);
     view.rZahl = static_cast<std::int16_t>(getLittleEndian(bytes.data() + rZahlOffset, 2));
     return view;

@@ -27,6 +27,9 @@ ArticleBytes encodeArticle(const ArticleRecord& record);
 
 // The record as stored: texts at full width, trailing blanks kept.
 ArticleRecord decodeArticle(std::span<const char, articleRecordSize> bytes);
+// The same into record, whose texts keep their room: for a buffer filled
+// again and again.
+void decodeArticle(std::span<const char, articleRecordSize> bytes, ArticleRecord& record);
 // The same fields viewed in the bytes, which must outlive the view.
 ArticleView viewArticle(std::span<const char, articleRecordSize> bytes);
 // The record's own fields viewed in it, each text as long as the record

@@ -17,17 +17,6 @@
 
 namespace {
 
-// A text cut to its first count characters, at its column.
-void textAt(LineBuilder& out, int column, std::string_view text, std::size_t count = std::string_view::npos) {
-    out.tabTo(column);
-    out.text(text.substr(0, count));
-}
-
-void maskedAt(LineBuilder& out, int column, float value, std::string_view mask) {
-    out.tabTo(column);
-    out.masked(value, mask);
-}
-
 void formFeedLine(TextBuffer& list) {
     LineBuilder out(list);
     out.text("\f");

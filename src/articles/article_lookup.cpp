@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::size_t keyFieldWidth = 14;
 constexpr std::size_t package1Offset = 13, package2Offset = 27, value1Offset = 41, value2Offset = 55;
-constexpr int recordsPerPiece = 4096;  // about 1 MiB of the file at a time
+// About 128 KiB of the file at a time: a piece that stays in the cache
+// while it is scanned, and few pages to fault in for a small file.
+constexpr int recordsPerPiece = 512;
 
 std::string_view withoutTrailingBlanks(std::string_view text) {
     std::size_t length = text.size();

@@ -19,7 +19,7 @@ struct ArticleMatch {
     int found = 0;                     // 1 when an article matched
     int recordNumber = 0;              // the matched record's number; 0 when none matched
     std::string matchedArticleNumber;  // its articleNumber without trailing blanks
-    ArticleRecord record;              // the record buffer after the lookup; meaningless when found is 0
+    ArticleBytes stored{};             // the matched record as stored (viewArticle); meaningless when found is 0
 };
 
 struct ArticleKey {
@@ -36,7 +36,7 @@ struct FirstMatches {
 };
 
 // Opens the article file in workDir as every scan does (created empty when
-// missing) and reads it once, in file order, in pieces of about a megabyte,
+// missing) and reads it once, in file order, in pieces of about 128 KiB,
 // so that memory stays small at any file size; stops early once every key
 // has its record. Reads under a shared lock; closes the file.
 FirstMatches findFirstMatches(const std::filesystem::path& workDir, const std::vector<ArticleKey>& keys);

@@ -13,12 +13,11 @@ ArticleMatch lookUpGroup(GroupLookup& lookup, int key, ArticleRecord& buffer) {
     if (found.matchRecord[k] != 0) {
         match.found = 1;
         match.recordNumber = found.matchRecord[k];
-        match.record = decodeArticle(found.matches[k]);
-        match.matchedArticleNumber = trimBlanks(match.record.articleNumber, Trim::Right);
-        buffer = match.record;
+        match.stored = found.matches[k];
+        match.matchedArticleNumber = trimmedView(viewArticle(match.stored).articleNumber, Trim::Right);
+        decodeArticle(match.stored, buffer);
     } else if (found.recordCount > 0) {
-        if (!lookup.lastArticle) lookup.lastArticle = decodeArticle(found.lastRecord);
-        buffer = *lookup.lastArticle;
+        decodeArticle(found.lastRecord, buffer);
     }
     return match;
 }

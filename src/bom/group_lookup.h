@@ -15,7 +15,6 @@ struct GroupLookup {
     std::filesystem::path workDir;
     std::vector<ArticleKey> keys;  // one per group with a value, in the order of the groups
     std::optional<FirstMatches> found;
-    std::optional<ArticleRecord> lastArticle;  // the record an unmatched scan leaves in the buffer
     ArticleFile* heldFile = nullptr;  // the file a booking holds locked for its run; else workDir's is opened
 };
 

@@ -80,8 +80,8 @@ void showSourceName(TextConsole& console, std::string_view fileName) {
 std::string lineStartingWith(FieldReader& reader, std::string_view prefix) {
     for (;;) {
         if (atEnd(reader)) throw FileFailure("Eingabe nach Dateiende", reader.path().string());
-        std::string line = readLine(reader);
-        if (line.starts_with(prefix)) return line;
+        const std::string_view line = readLineInPlace(reader);
+        if (line.starts_with(prefix)) return std::string(line);
     }
 }
 
@@ -101,7 +101,7 @@ PartEntry cutPartLine(const MissingValueSource& missingValue, const FieldReader&
 bool readParts(Program& program, FieldReader& reader, const PartListColumns& columns, const PartReading& reading) {
     PartTable& parts = program.parts;
     while (!atEnd(reader) && parts.count < PartTable::capacity) {
-        const std::string line = readLine(reader);
+        const std::string_view line = readLineInPlace(reader);
         ++parts.count;
         if (reading.showCount) showPartCount(program.console, parts.count);
         parts.part(parts.count) = cutPartLine(reading.missingValue, reader, line, columns);
@@ -171,7 +171,7 @@ bool readExport(Program& program, FieldReader& reader, const PartReading& readin
     parts.count = 0;
     parts.exportLine = trimBlanks(lineStartingWith(reader, "Exported "), Trim::Right);
     const PartListColumns columns = findColumns(lineStartingWith(reader, "Part "));
-    readLine(reader);  // the line under the header
+    readLineInPlace(reader);  // the line under the header
     return readParts(program, reader, columns, reading);
 }
 

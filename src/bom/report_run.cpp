@@ -53,7 +53,7 @@ void collectGroup(Program& program, ReportState& state, const PartGroup& group, 
 
 std::vector<RunGroup> writeGroups(Program& program, ReportState& state, RunDisplay display) {
     const bool echo = display == RunDisplay::screen && program.settings.hideProgress != "J";
-    GroupLookup lookup{program.workDir, {}, {}, {}, nullptr};
+    GroupLookup lookup{program.workDir, {}, {}, nullptr};
     const std::vector<PartGroup> groups = planGroups(program.parts, lookup.keys);
     std::vector<RunGroup> written;
     written.reserve(groups.size());
@@ -117,10 +117,10 @@ ReportLists::ReportLists(const ReportListPaths& paths)
             PendingList(paths.shortfall, ListCharset::windows)} {}
 
 std::vector<RunGroup> writeReportLists(Program& program, ReportLists& lists, RunDisplay display) {
-    // Without a screen the mirror of the placement list goes nowhere.
-    TextBuffer unseen;
-    ReportState state(display == RunDisplay::screen ? TextWriter(program.console) : TextWriter(unseen),
-                      {program.settings.reportHeader, program.parts.exportLine, program.settings.linesPerPage});
+    // Without a screen the placement list is not mirrored.
+    ReportInputs inputs{program.settings.reportHeader, program.parts.exportLine, program.settings.linesPerPage};
+    ReportState state = display == RunDisplay::screen ? ReportState(program.console, std::move(inputs))
+                                                      : ReportState(std::move(inputs));
     clearHandledMarks(program.parts);
     writePlacementHeader(state);
     writeOrderHeader(state);

@@ -55,13 +55,22 @@ void writeHeaderInfo(const ReportState& state, TextWriter out) {
     endLine(out);
 }
 
-// The group's part name as it stands in all three outputs.
-std::string listedName(const PartEntry& part) { return trimBlanks(part.name) + " "; }
+// The group's part name as it stands in all three outputs, without its
+// blanks and with one behind it.
+std::string_view bareName(const PartEntry& part) { return trimmedView(part.name); }
+std::string listedName(const PartEntry& part) { return std::string(bareName(part)) + " "; }
+
+void nameIn(LineBuilder& out, const PartEntry& part) {
+    out.text(bareName(part));
+    out.text(" ");
+}
 
 }  // namespace
 
 ReportState::ReportState(TextWriter progressWindow, ReportInputs reportInputs)
     : progress(progressWindow), inputs(std::move(reportInputs)) {}
+
+ReportState::ReportState(ReportInputs reportInputs) : inputs(std::move(reportInputs)) {}
 
 void writePlacementHeader(ReportState& state) {
     const TextWriter out = state.placementList;
@@ -119,33 +128,46 @@ void writeExcelHeader(ReportState& state) {
     textAt(out, 95, "Lieferant");
     textAt(out, 112, "Lief.Best.Nr.");
     endLine(out);
-    endLine(state.progress);
+    if (state.progress) endLine(*state.progress);
 }
+
+// Each group is laid out line by line in the lists (LineBuilder), item by
+// item on the screen; a page break writes its header before the group's
+// builders begin.
 
 void startGroupLine(ReportState& state, const PartEntry& first) {
     state.namesOnLine = 1;
     ++state.placementLine;
     if (pageFull(state, state.placementLine)) breakPlacementPages(state);
-    const std::string name = listedName(first);
-    for (TextWriter out : {TextWriter(state.placementList), state.progress, TextWriter(state.excelList)}) {
-        endLine(out);
-        textAt(out, 8, name);
+    for (TextBuffer* list : {&state.placementList, &state.excelList}) {
+        LineBuilder out(*list);
+        out.endLine();
+        out.tabTo(8);
+        nameIn(out, first);
+    }
+    if (state.progress) {
+        endLine(*state.progress);
+        textAt(*state.progress, 8, listedName(first));
     }
 }
 
 void appendGroupName(ReportState& state, const PartEntry& further) {
-    if (currentColumn(state.placementList) >= nameWrapColumn) {
+    if (state.placementList.column >= nameWrapColumn) {
         endLine(state.placementList);
         endLine(state.excelList);
-        endLine(state.progress);
+        if (state.progress) endLine(*state.progress);
         state.namesOnLine = 0;
         ++state.placementLine;
     }
     if (pageFull(state, state.placementLine)) breakPlacementPages(state);
-    const std::string name = listedName(further);
-    for (TextWriter out : {TextWriter(state.placementList), TextWriter(state.excelList), state.progress}) {
-        if (state.namesOnLine == 0) tabTo(out, 8);
-        printText(out, name);
+    for (TextBuffer* list : {&state.placementList, &state.excelList}) {
+        LineBuilder out(*list);
+        if (state.namesOnLine == 0) out.tabTo(8);
+        nameIn(out, further);
+    }
+    if (state.progress) {
+        if (state.namesOnLine == 0) tabTo(*state.progress, 8);
+        printText(*state.progress, listedName(further));
     }
     state.namesOnLine = 1;
 }
@@ -155,61 +177,67 @@ void finishGroupLine(ReportState& state, const PartEntry& first, int groupCount,
     const std::string& value = first.value;
     const auto quantity = static_cast<float>(groupCount);
 
-    textAt(state.progress, 55, cut(package, 10));
-    textAt(state.placementList, 45, cut(package, 10));
-    textAt(state.placementList, 55, cut(match.matchedArticleNumber, 10));
-    textAt(state.excelList, 50, cut(package, 15));
-
-    for (TextWriter out : {state.progress, TextWriter(state.placementList)}) {
-        textAt(out, 65, cut(value, 11));
-        maskedAt(out, 76, quantity, "###");
-        endLine(out);
+    if (state.progress) {
+        const TextWriter progress = *state.progress;
+        textAt(progress, 55, cut(package, 10));
+        textAt(progress, 65, cut(value, 11));
+        maskedAt(progress, 76, quantity, "###");
+        endLine(progress);
     }
-
-    const TextWriter excel = state.excelList;
-    textAt(excel, 65, cut(value, 11));
+    {
+        LineBuilder placement(state.placementList);
+        textAt(placement, 45, package, 10);
+        textAt(placement, 55, match.matchedArticleNumber, 10);
+        textAt(placement, 65, value, 11);
+        maskedAt(placement, 76, quantity, "###");
+        placement.endLine();
+    }
+    LineBuilder excel(state.excelList);
+    textAt(excel, 50, package, 15);
+    textAt(excel, 65, value, 11);
     maskedAt(excel, 76, quantity, "###");
     textAt(excel, 84, match.matchedArticleNumber);
     ++state.placementLine;
     if (match.found == 1) {
-        textAt(excel, 95, cut(match.record.supplier1, 15));
-        textAt(excel, 112, cut(match.record.orderNumber1, 15));
+        const ArticleView article = viewArticle(match.stored);
+        textAt(excel, 95, article.supplier1, 15);
+        textAt(excel, 112, article.orderNumber1, 15);
     }
-    endLine(excel);
+    excel.endLine();
 }
 
 void writeOrderEntry(ReportState& state, const PartEntry& first, int groupCount, float orderFactor,
                      const ArticleMatch& match) {
-    const TextWriter out = state.orderList;
     if (pageFull(state, state.orderLine)) breakOrderPage(state);
+    LineBuilder out(state.orderList);
     const auto quantity = static_cast<float>(groupCount);
 
     if (orderFactor > 1) maskedAt(out, 2, orderFactor * quantity, "#####");
     maskedAt(out, 8, quantity, "###");
     const std::string& listedNumber = match.matchedArticleNumber.empty() ? first.package : match.matchedArticleNumber;
-    textAt(out, 14, cut(listedNumber, 9));
-    textAt(out, 24, cut(first.value, 9));
+    textAt(out, 14, listedNumber, 9);
+    textAt(out, 24, first.value, 9);
 
     if (match.found == 1) {
-        const ArticleRecord& article = match.record;
+        const ArticleView article = viewArticle(match.stored);
         const float materialSum = article.price1 * quantity;
         const float assemblySum = article.assemblyPrice * quantity;
-        textAt(out, 34, cut(article.description1, 10));
-        textAt(out, 46, cut(article.supplier1, 5));
-        textAt(out, 53, cut(article.orderNumber1, 13));
+        textAt(out, 34, article.description1, 10);
+        textAt(out, 46, article.supplier1, 5);
+        textAt(out, 53, article.orderNumber1, 13);
         maskedAt(out, 66, article.price1, "###.##");
         maskedAt(out, 74, materialSum, "####.##");
-        endLine(out);
+        out.endLine();
         textAt(out, 46, "Bestückungsk."_dos);
         maskedAt(out, 66, article.assemblyPrice, "###.##");
-        spaces(out, 2);
-        printMasked(out, assemblySum, "####.##");
+        out.spaces(2);
+        out.masked(assemblySum, "####.##");
         state.materialPerBoard += materialSum;
         state.assemblyPerBoard += assemblySum;
     } else {
-        endLine(out);
+        out.endLine();
     }
-    endLine(out);
+    out.endLine();
     state.orderLine += 2;
 }
 

@@ -6,6 +6,7 @@
 // are collected in memory; the run puts them in their places once they are
 // complete (finishing.h).
 
+#include <optional>
 #include <string>
 
 #include "articles/article_lookup.h"
@@ -24,13 +25,15 @@ struct ReportInputs {
 // Everything the writer keeps during one run: the three lists' texts in the
 // DOS code page, and every counter and sum, starting at 0.
 struct ReportState {
-    // progress is the screen, or where the mirror goes when there is none.
+    // The placement list mirrored in the progress window on the screen.
     ReportState(TextWriter progressWindow, ReportInputs reportInputs);
+    // A run without a screen: the lists alone.
+    explicit ReportState(ReportInputs reportInputs);
 
     TextBuffer placementList;
     TextBuffer orderList;
     TextBuffer excelList;
-    TextWriter progress;  // the screen, confined to the progress window by the run
+    std::optional<TextWriter> progress;  // the screen, confined to the progress window by the run
     ReportInputs inputs;
 
     int placementPage = 0;

@@ -27,7 +27,10 @@ struct PartKeyHash {
 std::vector<PartGroup> planGroups(const PartTable& parts, std::vector<ArticleKey>& keys) {
     std::vector<PartGroup> groups;
     std::unordered_map<PartKey, std::size_t, PartKeyHash> groupOf;
-    groupOf.reserve(static_cast<std::size_t>(parts.count));
+    const auto partCount = static_cast<std::size_t>(parts.count);
+    groups.reserve(partCount);
+    keys.reserve(keys.size() + partCount);
+    groupOf.reserve(partCount);
     for (int i = 1; i <= parts.count; ++i) {
         const PartEntry& part = parts.part(i);
         const auto [known, added] = groupOf.try_emplace(PartKey{part.value, part.package}, groups.size());
@@ -68,7 +71,7 @@ RunGroup runGroupOf(const PartTable& parts, const PartGroup& group, int groupCou
 }
 
 std::vector<RunGroup> findRunGroups(Program& program, ArticleFile* heldFile) {
-    GroupLookup lookup{program.workDir, {}, {}, {}, heldFile};
+    GroupLookup lookup{program.workDir, {}, {}, heldFile};
     const std::vector<PartGroup> groups = planGroups(program.parts, lookup.keys);
     std::vector<RunGroup> found;
     found.reserve(groups.size());

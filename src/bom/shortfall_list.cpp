@@ -22,7 +22,7 @@ std::vector<Shortage> findShortages(const std::vector<RunGroup>& groups, float o
     }
     std::vector<Shortage> shortages;
     for (const Shortage& article : articles)
-        if (article.need > article.first->match.record.quantity) shortages.push_back(article);
+        if (article.need > viewArticle(article.first->match.stored).quantity) shortages.push_back(article);
     return shortages;
 }
 
@@ -32,7 +32,7 @@ std::vector<ShortfallSupplier> shortagesBySupplier(const std::vector<Shortage>& 
     std::vector<ShortfallSupplier> suppliers;
     ShortfallSupplier withoutSupplier;
     for (const Shortage& shortage : shortages) {
-        const std::string name = trimBlanks(shortage.first->match.record.supplier1);
+        const std::string name = trimBlanks(viewArticle(shortage.first->match.stored).supplier1);
         ShortfallSupplier* supplier = &withoutSupplier;
         if (!name.empty()) {
             auto known = std::find_if(suppliers.begin(), suppliers.end(), [&](const ShortfallSupplier& s) { return s.name == name; });
@@ -63,7 +63,11 @@ struct Line {
         text += item;
         return *this;
     }
-    Line& at(int column, float value, std::string_view mask) { return at(column, formatMasked(value, mask)); }
+    Line& at(int column, float value, std::string_view mask) {
+        char digits[64];
+        if (maskedLimit(mask) > sizeof digits) return at(column, formatMasked(value, mask));
+        return at(column, std::string_view(digits, static_cast<std::size_t>(writeMasked(digits, value, mask) - digits)));
+    }
 };
 
 std::string_view cut(std::string_view text, std::size_t count) { return text.substr(0, count); }
@@ -143,7 +147,7 @@ float writeSupplier(ListState& list, const ShortfallSupplier& supplier) {
     float sum = 0;
     for (const Shortage* shortage : supplier.shortages) {
         const ArticleMatch& match = shortage->first->match;
-        const ArticleRecord& article = match.record;
+        const ArticleView article = viewArticle(match.stored);
         const float missing = shortage->need - article.quantity;
         const float price = missing * article.price1;
         sum += price;

@@ -18,7 +18,7 @@ BookingPlan planBooking(const std::vector<RunGroup>& groups, float orderFactor) 
             continue;
         }
         const auto [known, added] = bookingOf.try_emplace(group.match.recordNumber, plan.articles.size());
-        if (added) plan.articles.push_back({group.match.recordNumber, 0, group.match.record, {}});
+        if (added) plan.articles.push_back({group.match.recordNumber, 0, decodeArticle(group.match.stored), {}});
         ArticleBooking& booking = plan.articles[known->second];
         booking.need += static_cast<float>(group.groupCount) * orderFactor;
         booking.groups.push_back(&group);

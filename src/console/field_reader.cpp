@@ -26,11 +26,14 @@ void endTextAt(std::string& text, std::size_t position) {
 }
 
 // The length of the line at the start of rest: up to the first CR or
-// Ctrl-Z, and for part lists up to the first LF too. Each end is found in
-// one search.
+// Ctrl-Z, and for part lists up to the first LF too. Each end is searched
+// for on its own (find_first_of would search its set once per byte), each
+// search only within the line the one before it left, so that a file
+// without the first end is not searched to its end for every line.
 std::size_t lineLength(std::string_view rest, LineEnds lineEnds) {
     if (lineEnds == LineEnds::CrLfOrLf) rest = rest.substr(0, rest.find('\n'));
-    return std::min(rest.find_first_of("\r\x1A"), rest.size());
+    rest = rest.substr(0, rest.find('\r'));
+    return std::min(rest.find(ctrlZ), rest.size());
 }
 
 // The read position over the text. Outside double quotes an LF is never
@@ -168,15 +171,17 @@ float readNumberField(FieldReader& reader) {
     return parseNumber(field);
 }
 
-std::string readLine(FieldReader& reader) {
+std::string readLine(FieldReader& reader) { return std::string(readLineInPlace(reader)); }
+
+std::string_view readLineInPlace(FieldReader& reader) {
     requireInput(reader);
     std::string& text = reader.text_;
     std::size_t& position = reader.position_;
+    const std::size_t start = position;
     const std::size_t length = lineLength(std::string_view(text).substr(position), reader.lineEnds_);
-    std::string line = text.substr(position, length);
     position += length;
     endTextAt(text, position);
-    if (position == text.size()) return line;
-    if (text[position++] == '\r' && position < text.size() && text[position] == '\n') ++position;
-    return line;
+    if (position < text.size() && text[position++] == '\r' && position < text.size() && text[position] == '\n')
+        ++position;
+    return std::string_view(text).substr(start, length);
 }

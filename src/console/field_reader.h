@@ -37,6 +37,7 @@ public:
     friend std::string_view readTextFieldInPlace(FieldReader& reader);
     friend float readNumberField(FieldReader& reader);
     friend std::string readLine(FieldReader& reader);
+    friend std::string_view readLineInPlace(FieldReader& reader);
     friend bool atEnd(const FieldReader& reader);
 
 private:
@@ -61,5 +62,7 @@ std::string_view readTextFieldInPlace(FieldReader& reader);
 float readNumberField(FieldReader& reader);
 // Everything up to the next line end; nothing trimmed.
 std::string readLine(FieldReader& reader);
+// The same as a view into the reader's text, valid as long as the reader lives.
+std::string_view readLineInPlace(FieldReader& reader);
 // No character left; consumes nothing.
 bool atEnd(const FieldReader& reader);

@@ -8,7 +8,9 @@ std::string fitField(std::string_view text, std::size_t width) {
     return field;
 }
 
-std::string trimBlanks(std::string_view text, Trim side) {
+std::string trimBlanks(std::string_view text, Trim side) { return std::string(trimmedView(text, side)); }
+
+std::string_view trimmedView(std::string_view text, Trim side) {
     if (side != Trim::Right) {
         const std::size_t first = text.find_first_not_of(' ');
         text.remove_prefix(first == std::string_view::npos ? text.size() : first);
@@ -17,7 +19,7 @@ std::string trimBlanks(std::string_view text, Trim side) {
         const std::size_t last = text.find_last_not_of(' ');
         text = text.substr(0, last == std::string_view::npos ? 0 : last + 1);
     }
-    return std::string(text);
+    return text;
 }
 
 std::string upperCase(std::string_view text) {

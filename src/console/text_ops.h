@@ -12,6 +12,8 @@ std::string fitField(std::string_view text, std::size_t width);
 enum class Trim { Left, Right, Both };
 // The text without blanks (code 32 only) at the given end(s).
 std::string trimBlanks(std::string_view text, Trim side = Trim::Both);
+// The same as a view into text.
+std::string_view trimmedView(std::string_view text, Trim side = Trim::Both);
 
 // a-z become A-Z; everything else (umlauts, ß) stays.
 std::string upperCase(std::string_view text);

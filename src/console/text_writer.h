@@ -103,6 +103,14 @@ public:
         used_ += text.size();
     }
     void masked(float value, std::string_view mask);
+    // count blanks, count taken modulo the line width like a column; none
+    // when count is 0 or negative.
+    void spaces(int count) {
+        if (count <= 0) return;
+        count = (count - 1) % fileTabWidth + 1;
+        blanks(static_cast<std::size_t>(count));
+        column_ += count;
+    }
     void endLine() {
         char* const end = room(2);
         end[0] = '\r';
@@ -146,3 +154,14 @@ private:
     std::size_t blankUntil_ = 0;
     std::array<char, 4096> bytes_;  // left unset: only what was written is ever read
 };
+
+// A text cut to its first count characters, at its column.
+inline void textAt(LineBuilder& out, int column, std::string_view text, std::size_t count = std::string_view::npos) {
+    out.tabTo(column);
+    out.text(text.substr(0, count));
+}
+
+inline void maskedAt(LineBuilder& out, int column, float value, std::string_view mask) {
+    out.tabTo(column);
+    out.masked(value, mask);
+}

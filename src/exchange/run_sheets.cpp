@@ -23,7 +23,7 @@ std::string joinedNames(const std::vector<std::string>& names) {
 std::unordered_map<const RunGroup*, float> missingByFirstGroup(const std::vector<RunGroup>& groups, float orderFactor) {
     std::unordered_map<const RunGroup*, float> missing;
     for (const Shortage& shortage : findShortages(groups, orderFactor))
-        missing[shortage.first] = shortage.need - shortage.first->match.record.quantity;
+        missing[shortage.first] = shortage.need - viewArticle(shortage.first->match.stored).quantity;
     return missing;
 }
 
@@ -67,7 +67,7 @@ std::string bomSheetText(const std::vector<RunGroup>& groups, float orderFactor)
             line.end();
             continue;
         }
-        const ArticleRecord& article = group.match.record;
+        const ArticleView article = viewArticle(group.match.stored);
         line.addText(cellText(group.match.matchedArticleNumber));
         line.addText(cellText(trimBlanks(article.description1)));
         line.addText(cellText(trimBlanks(article.supplier1)));
@@ -100,11 +100,12 @@ std::vector<OrderFile> orderFiles(const std::vector<RunGroup>& groups, float ord
         line.end();
         for (const Shortage* shortage : supplier.shortages) {
             const ArticleMatch& match = shortage->first->match;
-            line.addText(cellText(trimBlanks(match.record.orderNumber1)));
-            line.addNumber(shortage->need - match.record.quantity);
+            const ArticleView article = viewArticle(match.stored);
+            line.addText(cellText(trimBlanks(article.orderNumber1)));
+            line.addNumber(shortage->need - article.quantity);
             line.addText(cellText(match.matchedArticleNumber));
             line.addText(cellText(shortage->first->value));
-            line.addNumber(match.record.price1);
+            line.addNumber(article.price1);
             line.end();
         }
         files.push_back({std::move(name), std::move(line.text)});

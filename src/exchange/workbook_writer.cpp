@@ -1,6 +1,5 @@
 #include "exchange/workbook_writer.h"
 
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <cerrno>
@@ -32,14 +31,12 @@ struct XlsxWriterLibrary {
 };
 
 WorkbookWriter::WorkbookWriter(const fs::path& target, std::span<const WorkbookColumn> columns)
-    : lxw_(std::make_unique<const XlsxWriterLibrary>()), target_(target), temporary_(target.parent_path() / ("." + target.filename().string() + ".neu")) {
-    std::error_code error;
-    if (fs::is_directory(target_, error)) throw fileFailure(target_, EISDIR);
+    : lxw_(std::make_unique<const XlsxWriterLibrary>()), file_(target) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.use_zip64 = LXW_TRUE;
-    workbook_ = lxw_->workbook_new_opt(temporary_.c_str(), &options);
-    if (workbook_ == nullptr) throw fileFailure(target_, ENOMEM);
+    workbook_ = lxw_->workbook_new_opt(file_.temporary().c_str(), &options);
+    if (workbook_ == nullptr) throw fileFailure(file_.target(), ENOMEM);
     sheet_ = lxw_->workbook_add_worksheet(workbook_, "Artikel");
     bold_ = lxw_->workbook_add_format(workbook_);
     lxw_->format_set_bold(bold_);
@@ -54,15 +51,14 @@ WorkbookWriter::WorkbookWriter(const fs::path& target, std::span<const WorkbookC
 
 WorkbookWriter::~WorkbookWriter() {
     if (workbook_ == nullptr) return;
-    // Never finished: the workbook is thrown away with its temporary file.
+    // Never finished: the workbook is thrown away with its file.
     lxw_->workbook_close(workbook_);
-    ::unlink(temporary_.c_str());
 }
 
 void WorkbookWriter::check(int result) {
     if (result == LXW_NO_ERROR) return;
     throw FileFailure(std::string("Die Arbeitsmappe kann nicht geschrieben werden: ") + std::string(lxw_->lxw_strerror(static_cast<lxw_error>(result))),
-                      target_.string());
+                      file_.target().string());
 }
 
 void WorkbookWriter::header(int column, std::string_view utf8) {
@@ -85,14 +81,10 @@ void WorkbookWriter::finish() {
     const lxw_error result = lxw_->workbook_close(workbook);
     if (result != LXW_NO_ERROR) {
         const int error = errno;
-        ::unlink(temporary_.c_str());
-        if (result == LXW_ERROR_CREATING_XLSX_FILE) throw fileFailure(target_, error != 0 ? error : EACCES);
+        file_.discard();
+        if (result == LXW_ERROR_CREATING_XLSX_FILE) throw fileFailure(file_.target(), error != 0 ? error : EACCES);
         throw FileFailure(std::string("Die Arbeitsmappe kann nicht geschrieben werden: ") + std::string(lxw_->lxw_strerror(result)),
-                          target_.string());
+                          file_.target().string());
     }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary_.c_str());
-        throw fileFailure(target_, error);
-    }
+    file_.commit(Durability::Cached);
 }

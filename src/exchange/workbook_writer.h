@@ -1,13 +1,16 @@
 #pragma once
 // A workbook of one sheet (.xlsx), written row by row in constant memory
-// through libxlsxwriter. It is written under a temporary name beside its
-// target and renamed over it once complete, so that a failure leaves the
-// old file as it was.
+// through libxlsxwriter. It is written as a ReplacementFile, beside its
+// target under a name of this process, and takes the target's place once
+// complete, so that a failure leaves the old file as it was and two exports
+// to one file at once never write into each other's.
 
 #include <filesystem>
 #include <memory>
 #include <span>
 #include <string_view>
+
+#include "platform/replacement_file.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -38,8 +41,7 @@ private:
     void check(int result);
 
     std::unique_ptr<const XlsxWriterLibrary> lxw_;  // loaded for the writer, unloaded after it
-    std::filesystem::path target_;
-    std::filesystem::path temporary_;
+    ReplacementFile file_;
     lxw_workbook* workbook_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     lxw_format* bold_ = nullptr;

@@ -36,6 +36,9 @@ public:
     void discard();
 
     const std::filesystem::path& target() const { return target_; }
+    // The new file's name, for a library that writes it by name (it is
+    // emptied or written over in place, so the file stays the one held here).
+    const std::filesystem::path& temporary() const { return temporary_; }
 
 private:
     std::filesystem::path target_;     // the file to be replaced (links followed)

@@ -37,7 +37,6 @@ struct ArticleLookupTest : ::testing::Test {
             ASSERT_EQ(found.matchRecord[k] != 0, scanned.found == 1);
             const ArticleBytes left = encodeArticle(buffer);
             if (scanned.found == 1) {
-                EXPECT_EQ(decodeArticle(found.matches[k]).articleNumber, scanned.record.articleNumber);
                 EXPECT_EQ(found.matches[k], left);
             } else if (found.recordCount > 0 && !keys[k].value.empty()) {
                 EXPECT_EQ(found.lastRecord, left);
@@ -91,15 +90,15 @@ TEST_F(ArticleLookupTest, PartialTailIsNoRecord) {
 
 TEST_F(ArticleLookupTest, LargeFileIsTakenPieceByPiece) {
     std::vector<ArticleRecord> records(9000, keyedArticle("0", "FILL", "filler"));
-    records[4095] = keyedArticle("4096", "R", "C");  // the last record of the first piece of the file
-    records[4096] = keyedArticle("4097", "S", "D");
+    records[511] = keyedArticle("512", "R", "C");  // the last record of the first piece of the file
+    records[512] = keyedArticle("513", "S", "D");
     records[4999] = keyedArticle("5000", "P", "A");
     records[8199] = keyedArticle("8200", "Q", "A", "P", "B");
     records[8999] = keyedArticle("9000", "END", "last");
     storeArticles(dir, records);
     const FirstMatches found =
         findFirstMatches(dir.path, {{"C", "R"}, {"D", "S"}, {"A", "P"}, {"B", "Q"}, {"B", "P"}, {"A", "Q"}, {"X", "Y"}});
-    EXPECT_EQ(found.matchRecord, (std::vector<int>{4096, 4097, 5000, 8200, 8200, 8200, 0}));
+    EXPECT_EQ(found.matchRecord, (std::vector<int>{512, 513, 5000, 8200, 8200, 8200, 0}));
     const std::string stored = dir.read("StArti32.txt");
     for (std::size_t k = 0; k < 6; ++k) {
         const std::size_t offset = static_cast<std::size_t>(found.matchRecord[k] - 1) * articleRecordSize;

@@ -15,7 +15,7 @@ namespace {
 struct GroupLookupTest : ::testing::Test {
     TempDir dir;
 
-    GroupLookup lookupFor(std::vector<ArticleKey> keys) const { return {dir.path, std::move(keys), {}, {}, nullptr}; }
+    GroupLookup lookupFor(std::vector<ArticleKey> keys) const { return {dir.path, std::move(keys), {}, nullptr}; }
 };
 
 TEST_F(GroupLookupTest, MatchCarriesTheRecordAndTheTrimmedArticleNumber) {
@@ -29,7 +29,7 @@ TEST_F(GroupLookupTest, MatchCarriesTheRecordAndTheTrimmedArticleNumber) {
     EXPECT_EQ(match.found, 1);
     EXPECT_EQ(match.recordNumber, 2);
     EXPECT_EQ(match.matchedArticleNumber, "  A-17");
-    EXPECT_EQ(storedBytes(match.record), storedBytes(stored));
+    EXPECT_EQ(storedBytes(decodeArticle(match.stored)), storedBytes(stored));
     EXPECT_EQ(storedBytes(buffer), storedBytes(stored));
 }
 

@@ -20,8 +20,9 @@ RunGroup matched(std::vector<std::string> names, std::string value, int record, 
     group.match.found = 1;
     group.match.recordNumber = record;
     group.match.matchedArticleNumber = std::move(number);
-    group.match.record = testArticle(group.match.matchedArticleNumber, "0805", group.value, "", supplier, orderNumber, price);
-    group.match.record.quantity = stock;
+    ArticleRecord article = testArticle(group.match.matchedArticleNumber, "0805", group.value, "", supplier, orderNumber, price);
+    article.quantity = stock;
+    group.match.stored = encodeArticle(article);
     return group;
 }
 

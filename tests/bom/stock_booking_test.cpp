@@ -33,8 +33,9 @@ struct StockBookingTest : ::testing::Test {
         if (record != 0) {
             g.match.found = 1;
             g.match.recordNumber = record;
-            g.match.record = records[static_cast<std::size_t>(record - 1)];
-            g.match.matchedArticleNumber = trimBlanks(g.match.record.articleNumber, Trim::Right);
+            const ArticleRecord& article = records[static_cast<std::size_t>(record - 1)];
+            g.match.stored = encodeArticle(article);
+            g.match.matchedArticleNumber = trimBlanks(article.articleNumber, Trim::Right);
         }
         return g;
     }

@@ -30,6 +30,6 @@ inline ArticleMatch scanForArticle(ArticleFile& file, std::string_view value, st
             }
         }
     }
-    match.record = buffer;
+    match.stored = encodeArticle(buffer);
     return match;
 }
