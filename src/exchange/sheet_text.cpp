@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -34,10 +35,19 @@ std::optional<char> storedByte(char32_t codePoint) {
 }
 
 std::string_view withoutPadding(std::string_view stored) {
-    // Most of a field is its padding: eight blanks at a time.
+    // Most of a field is its padding: eight bytes at a time, and the blanks
+    // at the end of the last eight counted at once.
     constexpr std::uint64_t eightBlanks = 0x2020202020202020u;
     std::size_t end = stored.size();
-    for (std::uint64_t eight = 0; end >= 8 && (std::memcpy(&eight, stored.data() + end - 8, 8), eight == eightBlanks);) end -= 8;
+    for (; end >= 8; end -= 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, stored.data() + end - 8, 8);
+        const std::uint64_t notBlank = eight ^ eightBlanks;  // a zero byte for each blank
+        if (notBlank == 0) continue;
+        // The last bytes in memory are the highest of a little-endian word.
+        const int blanks = std::endian::native == std::endian::little ? std::countl_zero(notBlank) : std::countr_zero(notBlank);
+        return stored.substr(0, end - static_cast<std::size_t>(blanks / 8));
+    }
     while (end > 0 && stored[end - 1] == ' ') --end;
     return stored.substr(0, end);
 }

@@ -100,6 +100,19 @@ TEST(CellForms, EveryByteAtEveryPlaceOfAPlainRun) {
     }
 }
 
+TEST(CellForms, PaddingOfEveryLengthIsLeftOut) {
+    for (const std::size_t width : {4, 5, 13, 30}) {
+        for (std::size_t length = 0; length <= width; ++length) {
+            // Blanks inside the text stay, wherever they fall in eight bytes.
+            std::string text(length, 'x');
+            for (std::size_t blank = 1; blank + 1 < length; blank += 3) text[blank] = ' ';
+            const std::string stored = text + std::string(width - length, ' ');
+            ASSERT_EQ(cellText(stored), text) << width << " " << length;
+            ASSERT_TRUE(isCellTextOf(text, stored)) << width << " " << length;
+        }
+    }
+}
+
 TEST(CellForms, CellTextOfAFieldAndWhatIsNot) {
     const std::string withNul("ab\0 ", 4);
     const struct {
