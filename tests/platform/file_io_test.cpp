@@ -40,6 +40,16 @@ TEST(ReadWholeFile, MissingFileIsAFileFailure) {
     }
 }
 
+TEST(ReadFileStart, GivesAtMostTheBytesAskedFor) {
+    TempDir dir;
+    dir.write("f.bin", std::string("PK\x03\x04rest", 8));
+    EXPECT_EQ(readFileStart(dir.file("f.bin"), 4), std::string("PK\x03\x04", 4));
+    EXPECT_EQ(readFileStart(dir.file("f.bin"), 100), std::string("PK\x03\x04rest", 8));
+    dir.write("empty.bin", "");
+    EXPECT_EQ(readFileStart(dir.file("empty.bin"), 4), "");
+    EXPECT_THROW(readFileStart(dir.file("none.bin"), 4), FileFailure);
+}
+
 TEST(WriteWholeFile, CreatesOrWritesOverAndCutsToLength) {
     TempDir dir;
     writeWholeFile(dir.file("a.txt"), "first version, long");
