@@ -1,5 +1,6 @@
 #include "articles/article_list_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <iterator>
@@ -268,6 +269,144 @@ void writeEntry(ConvertingList& list, ListItems items, const ListedArticle& dos,
     convertCollected(list);
 }
 
+// The lines of an article whose texts all convert byte for byte and whose
+// numbers all fit their masks, laid from cells: each text in its Windows
+// form and each number through its mask once, at a fixed place, cut to the
+// widest item that shows it and filled up with blanks. An item of a line is
+// then its cut's width of its cell copied to its column (the text cut and
+// the blanks after it, which is what the line holds there, as the items
+// keep apart), and the line ends where its last item's text ends. That is
+// what layItems lays from the texts' Windows forms.
+// The texts first, then the numbers, in the order of their tables.
+constexpr std::size_t textCells = std::size(listedTexts);
+constexpr std::size_t cellCount = textCells + std::size(listedNumbers);
+constexpr std::array<ListedText, cellCount> cells = [] {
+    std::array<ListedText, cellCount> all{};
+    for (std::size_t i = 0; i < textCells; ++i) all[i] = listedTexts[i].first;
+    for (std::size_t i = 0; i < std::size(listedNumbers); ++i) all[textCells + i] = listedNumbers[i].text;
+    return all;
+}();
+
+constexpr std::size_t cellWidth(ListedText text) {
+    std::size_t width = 0;
+    for (const ListItems items : {ListItems(shortListItems), ListItems(stockListItems), ListItems(fullListItems)})
+        for (const ListItem& item : items)
+            if (item.text == text) width = std::max(width, item.width());
+    return width;
+}
+
+struct CellLayout {
+    std::array<std::size_t, cellCount> offsets{};
+    std::array<std::size_t, cellCount> widths{};
+    std::size_t size = 0;
+};
+constexpr CellLayout cellLayout = [] {
+    CellLayout layout;
+    for (std::size_t i = 0; i < cellCount; ++i) {
+        layout.offsets[i] = layout.size;
+        layout.widths[i] = cellWidth(cells[i]);
+        layout.size += layout.widths[i];
+    }
+    return layout;
+}();
+
+constexpr std::size_t cellIndex(ListedText text) {
+    for (std::size_t i = 0; i < cellCount; ++i)
+        if (cells[i] == text) return i;
+    throw "not a text of the lists";
+}
+
+// An item of a line laid from cells: where it goes in the line, where it
+// comes from in the cells, how many bytes.
+struct CellItem {
+    std::size_t lineOffset;
+    std::size_t cell;
+    std::size_t width;
+};
+
+template <std::size_t N>
+constexpr std::array<CellItem, N> cellItems(const ListItem (&items)[N]) {
+    std::array<CellItem, N> laid{};
+    for (std::size_t i = 0; i < N; ++i)
+        laid[i] = {static_cast<std::size_t>(items[i].column - 1), cellIndex(items[i].text), items[i].width()};
+    return laid;
+}
+constexpr auto shortListCells = cellItems(shortListItems);
+constexpr auto stockListCells = cellItems(stockListItems);
+constexpr auto fullListCells = cellItems(fullListItems);
+
+using CellItems = std::span<const CellItem>;
+
+// An article's cells, and the length of each text in its cell.
+struct ArticleCells {
+    std::array<char, cellLayout.size> bytes;
+    std::array<std::size_t, cellCount> lengths;
+};
+
+// The cells of the article; false when a text does not convert byte for byte
+// or a number does not fit its mask.
+bool fillCells(ArticleCells& filled, const SortLine& a) {
+    filled.bytes.fill(' ');
+    for (std::size_t i = 0; i < textCells; ++i) {
+        const std::string_view text = (a.*(listedTexts[i].second)).substr(0, cellLayout.widths[i]);
+        if (!putWindowsBytes(filled.bytes.data() + cellLayout.offsets[i], text)) return false;
+        filled.lengths[i] = text.size();
+    }
+    for (std::size_t i = textCells; i < cellCount; ++i) {
+        const ListedNumber& number = listedNumbers[i - textCells];
+        std::array<char, std::tuple_size_v<ArticleListState::NumberText>> masked;
+        const auto size = static_cast<std::size_t>(writeMasked(masked.data(), a.*number.value, number.mask) - masked.data());
+        if (size != cellLayout.widths[i]) return false;
+        std::memcpy(filled.bytes.data() + cellLayout.offsets[i], masked.data(), size);
+        filled.lengths[i] = size;
+    }
+    return true;
+}
+
+// Copies width bytes (at least 4) in words, the last one overlapping the
+// one before: the widths are small and a call would cost more.
+void copyCell(char* out, const char* from, std::size_t width) {
+    if (width >= 16) {
+        std::size_t at = 0;
+        for (; at + 16 < width; at += 16) std::memcpy(out + at, from + at, 16);
+        std::memcpy(out + width - 16, from + width - 16, 16);
+    } else if (width >= 8) {
+        std::memcpy(out, from, 8);
+        std::memcpy(out + width - 8, from + width - 8, 8);
+    } else {
+        std::memcpy(out, from, 4);
+        std::memcpy(out + width - 4, from + width - 4, 4);
+    }
+}
+static_assert([] {
+    for (const CellItems items : {CellItems(shortListCells), CellItems(stockListCells), CellItems(fullListCells)})
+        for (const CellItem& item : items)
+            if (item.width < 4) return false;
+    return true;
+}());
+
+void layCells(std::string& out, CellItems items, const ArticleCells& filled) {
+    const std::size_t start = out.size();
+    const CellItem& last = items.back();
+    out.append(blankLine.data(), last.lineOffset + last.width);
+    char* const line = out.data() + start;
+    for (const CellItem& item : items)
+        copyCell(line + item.lineOffset, filled.bytes.data() + cellLayout.offsets[item.cell], item.width);
+    out.resize(start + last.lineOffset + std::min(filled.lengths[last.cell], last.width));
+    out.append("\r\n");
+}
+
+void writeCellEntry(ConvertingList& list, CellItems items, const ArticleCells& filled, ListItems general,
+                    const SortLine& article, ArticleListState& lists) {
+    if (takeWindowsLines(list)) {
+        layCells(list.windowsText.text, items, filled);
+    } else {
+        LineBuilder out(list.dosText);
+        writeItems(out, general, dosArticle(article, lists.numberTexts));
+    }
+    convertCollected(list);
+}
+
 }  // namespace
 
 ArticleListState::ArticleListState(const ArticleListPaths& paths, const Clock& listClock, std::string listDate,
@@ -283,11 +422,18 @@ void startArticleLists(ArticleListState& lists) {
 }
 
 void writeArticleEntry(ArticleListState& lists, const SortLine& article) {
-    const ListedArticle dos = dosArticle(article, lists.numberTexts);
-    const std::optional<ListedArticle> windows = windowsArticle(dos, lists.windowsTexts);
-    writeEntry(lists.shortList, shortListItems, dos, windows);
-    writeEntry(lists.stockList, stockListItems, dos, windows);
-    writeEntry(lists.fullList, fullListItems, dos, windows);
+    ArticleCells filled;
+    if (fillCells(filled, article)) {
+        writeCellEntry(lists.shortList, shortListCells, filled, shortListItems, article, lists);
+        writeCellEntry(lists.stockList, stockListCells, filled, stockListItems, article, lists);
+        writeCellEntry(lists.fullList, fullListCells, filled, fullListItems, article, lists);
+    } else {
+        const ListedArticle dos = dosArticle(article, lists.numberTexts);
+        const std::optional<ListedArticle> windows = windowsArticle(dos, lists.windowsTexts);
+        writeEntry(lists.shortList, shortListItems, dos, windows);
+        writeEntry(lists.stockList, stockListItems, dos, windows);
+        writeEntry(lists.fullList, fullListItems, dos, windows);
+    }
     lists.total += article.quantity * article.price1;
     ++lists.pageLines;
     if (static_cast<float>(lists.pageLines) >= lists.linesPerPage) {

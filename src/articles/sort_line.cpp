@@ -1,6 +1,7 @@
 #include "articles/sort_line.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -15,24 +16,33 @@ namespace {
 // The record's text without blanks at either end, as a view into the record:
 // the line is formatted while the record is still there.
 std::string_view trimmed(std::string_view text) {
-    std::size_t first = 0, end = text.size();
-    while (first < end && text[first] == ' ') ++first;
-    // Fields are filled up with blanks: eight bytes at a time from the end,
-    // and in the last word with a blank the count of blanks at its end.
-    // Read as a little-endian number, the word's last byte is its highest.
-    constexpr std::uint64_t eightBlanks = 0x2020202020202020ull;
-    while (end - first >= 8) {
+    // Fields are filled up with blanks, and many are blank: the end is found
+    // first, eight bytes at a time from the end, and in the last word with
+    // something else the count of blanks at its end. Read as a little-endian
+    // number, the word's last byte is its highest. Fewer than eight bytes
+    // left are the low bytes of the text's first word, the others masked
+    // off. Blanks at the start are rare, and looked for only before what is
+    // left.
+    std::size_t end = text.size();
+    if (std::endian::native == std::endian::little && end >= 8) {
+        constexpr std::uint64_t eightBlanks = 0x2020202020202020ull;
         std::uint64_t word;
-        std::memcpy(&word, text.data() + end - 8, sizeof word);
-        if (word == eightBlanks) {
-            end -= 8;
-            continue;
+        for (; end >= 8; end -= 8) {
+            std::memcpy(&word, text.data() + end - 8, sizeof word);
+            if (word != eightBlanks) break;
         }
-        if constexpr (std::endian::native == std::endian::little)
+        if (end >= 8) {
             end -= static_cast<std::size_t>(std::countl_zero(word ^ eightBlanks)) / 8;
-        break;
+        } else if (end > 0) {
+            std::memcpy(&word, text.data(), sizeof word);
+            const std::uint64_t kept = (word ^ eightBlanks) & (~std::uint64_t{0} >> (64 - 8 * end));
+            end = kept == 0 ? 0 : static_cast<std::size_t>(71 - std::countl_zero(kept)) / 8;
+        }
+    } else {
+        while (end > 0 && text[end - 1] == ' ') --end;
     }
-    while (end > first && text[end - 1] == ' ') --end;
+    std::size_t first = 0;
+    while (first < end && text[first] == ' ') ++first;
     return text.substr(first, end - first);
 }
 
@@ -119,7 +129,124 @@ std::string formatSortLine(const ArticleRecord& record) {
     return line;
 }
 
+namespace {
+
+// Eight bytes at a time, read as one word: a byte of a word is zero exactly
+// when subtracting one from every byte borrows out of it first, and a quote
+// is a zero of the word xor eight quotes.
+constexpr std::uint64_t wordOnes = 0x0101010101010101ull, wordHighs = 0x8080808080808080ull;
+constexpr std::uint64_t wordQuotes = 0x2222222222222222ull;
+
+std::uint64_t quotesIn(std::uint64_t word) {
+    const std::uint64_t x = word ^ wordQuotes;
+    return (x - wordOnes) & ~x & wordHighs;
+}
+
+// Copies the text to out and tells whether it holds a quote. The texts are
+// a few bytes long: words, the last one overlapping the one before, cost
+// less than a call, and no byte outside the text is read.
+bool copyFindingQuote(char* out, std::string_view text) {
+    const char* const from = text.data();
+    const std::size_t size = text.size();
+    if (size >= 8) {
+        std::uint64_t found = 0, word;
+        for (std::size_t at = 0; at + 8 < size; at += 8) {
+            std::memcpy(&word, from + at, 8);
+            std::memcpy(out + at, &word, 8);
+            found |= quotesIn(word);
+        }
+        std::memcpy(&word, from + size - 8, 8);
+        std::memcpy(out + size - 8, &word, 8);
+        return (found | quotesIn(word)) != 0;
+    }
+    if (size >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + size - 4, 4);
+        std::memcpy(out, &head, 4);
+        std::memcpy(out + size - 4, &tail, 4);
+        return quotesIn(std::uint64_t{head} << 32 | tail) != 0;
+    }
+    bool quote = false;
+    for (std::size_t at = 0; at < size; ++at) {
+        out[at] = from[at];
+        quote |= from[at] == '"';
+    }
+    return quote;
+}
+
+// A comma and a number field at out: the plain form is written over the
+// comma's place, and its blank for a positive number becomes the comma.
+char* putCommaNumber(char* out, float value) {
+    char* const end = writeNumber(out, value);
+    if (*out == ' ') {
+        *out = ',';
+        return end;
+    }
+    std::memmove(out + 1, out, static_cast<std::size_t>(end - out));  // a minus sign: moved on by one
+    *out = ',';
+    return end + 1;
+}
+
+// The line of a record none of whose texts holds a quote: each text
+// without its blanks at either end in quotes, each number in its plain form
+// without the blank of a positive one, commas between them, CR LF. That is
+// what appendFieldLine writes for these items (it doubles quotes only),
+// written field by field without making the items first. False, with
+// nothing appended, when a text holds a quote or the texts are longer than
+// a record's.
+class SortLineWriter {
+public:
+    bool text(std::string_view field, bool first = false) {
+        const std::string_view kept = trimmed(field);
+        if (kept.size() > textLimit) return false;
+        if (!first) *out_++ = ',';
+        *out_++ = '"';
+        if (copyFindingQuote(out_, kept)) return false;
+        out_ += kept.size();
+        *out_++ = '"';
+        return true;
+    }
+    void number(float value) { out_ = putCommaNumber(out_, value); }
+    bool appendTo(std::string& text) {
+        *out_++ = '\r';
+        *out_++ = '\n';
+        text.append(line_.data(), out_);
+        return true;
+    }
+
+private:
+    // 22 fields of at most this many bytes, with their quotes and commas,
+    // fit the room; a record's longest text is 30 bytes.
+    static constexpr std::size_t textLimit = 32;
+    std::array<char, 22 * (textLimit + 3) + 2> line_;  // left unset: only what was written is read
+    char* out_ = line_.data();
+};
+
+bool appendQuoteFreeLine(std::string& text, const ArticleView& r) {
+    SortLineWriter line;
+    if (!line.text(r.articleNumber, true) || !line.text(r.package1) || !line.text(r.package2) ||
+        !line.text(r.value1) || !line.text(r.value2) || !line.text(r.description1) ||
+        !line.text(r.description2) || !line.text(r.tag))
+        return false;
+    line.number(r.assemblyPrice);
+    if (!line.text(r.supplier1) || !line.text(r.orderNumber1)) return false;
+    line.number(r.price1);
+    if (!line.text(r.supplier2) || !line.text(r.orderNumber2)) return false;
+    line.number(r.price2);
+    if (!line.text(r.supplier3) || !line.text(r.orderNumber3)) return false;
+    line.number(r.price3);
+    line.number(r.quantity);
+    if (!line.text(r.location)) return false;
+    line.number(static_cast<float>(r.rZahl));
+    if (!line.text(r.changeDate)) return false;
+    return line.appendTo(text);
+}
+
+}  // namespace
+
 void appendSortLine(std::string& text, const ArticleView& r) {
+    if (appendQuoteFreeLine(text, r)) return;
     appendFieldLine(text, {
         trimmed(r.articleNumber), trimmed(r.package1),     trimmed(r.package2),     trimmed(r.value1),
         trimmed(r.value2),        trimmed(r.description1), trimmed(r.description2), trimmed(r.tag),

@@ -28,14 +28,18 @@ constexpr AnsiTable ansiTable = [] {
 // exactly the bytes below it, and then leaves their top bit set where their
 // own top bit was clear; the '@' test is that for 1 on the bytes with '@'
 // turned into 0.
-std::size_t plainRunEnd(std::string_view text, std::size_t start) {
+bool isPlainWord(std::uint64_t word) {
     constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const std::uint64_t at = word ^ (ones * '@');
+    return ((word | ((word - 32 * ones) & ~word) | ((at - ones) & ~at)) & highs) == 0;
+}
+
+std::size_t plainRunEnd(std::string_view text, std::size_t start) {
     std::size_t i = start;
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + i, sizeof word);
-        const std::uint64_t at = word ^ (ones * '@');
-        if (((word | ((word - 32 * ones) & ~word) | ((at - ones) & ~at)) & highs) != 0) break;
+        if (!isPlainWord(word)) break;
     }
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -111,3 +115,45 @@ void assignWindowsBytes(std::string& windowsText, std::string_view dosText) {
     for (char& byte : windowsText) byte = oemToAnsi(byte);
 }
 
+namespace {
+
+// Eight bytes at out, each in its Windows form; false for a byte that only
+// the conversion of whole lines takes.
+bool putWindowsWord(char* out, const char* from) {
+    std::uint64_t word;
+    std::memcpy(&word, from, sizeof word);
+    if (isPlainWord(word)) {
+        std::memcpy(out, &word, sizeof word);
+        return true;
+    }
+    unsigned char kinds = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const auto byte = static_cast<unsigned char>(from[i]);
+        kinds |= byteKinds[byte];
+        out[i] = static_cast<char>(dosToWindows[byte]);
+    }
+    return (kinds & 1) == 0;
+}
+
+}  // namespace
+
+bool putWindowsBytes(char* out, std::string_view dosText) {
+    // Most texts are plain ASCII, looked at and copied a word at a time; the
+    // last word overlaps the one before it, so that no byte outside the text
+    // is read, and its bytes that were converted already are converted
+    // again from the text to the same.
+    const char* const from = dosText.data();
+    const std::size_t size = dosText.size();
+    if (size >= 8) {
+        bool converts = true;
+        for (std::size_t at = 0; at + 8 < size; at += 8) converts &= putWindowsWord(out + at, from + at);
+        return putWindowsWord(out + size - 8, from + size - 8) && converts;
+    }
+    unsigned char kinds = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(from[i]);
+        kinds |= byteKinds[byte];
+        out[i] = static_cast<char>(dosToWindows[byte]);
+    }
+    return (kinds & 1) == 0;
+}

@@ -132,3 +132,8 @@ enum class Conversion { Same, ByteForByte, Lines };
 Conversion conversionOf(std::string_view dosText);
 // A text that converts byte for byte, in the Windows character set.
 void assignWindowsBytes(std::string& windowsText, std::string_view dosText);
+// The same in one pass, for writers of many texts: the Windows form of a
+// text that converts byte for byte or is its own, written at out (room for
+// its size); false when it holds a byte below 32 or an '@' (what out holds
+// is then of no use).
+bool putWindowsBytes(char* out, std::string_view dosText);
