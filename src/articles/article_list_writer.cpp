@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "bom/finishing.h"
@@ -365,7 +366,7 @@ bool fillCells(ArticleCells& filled, const SortLine& a) {
 
 // Copies width bytes (at least 4) in words, the last one overlapping the
 // one before: the widths are small and a call would cost more.
-void copyCell(char* out, const char* from, std::size_t width) {
+inline void copyCell(char* out, const char* from, std::size_t width) {
     if (width >= 16) {
         std::size_t at = 0;
         for (; at + 16 < width; at += 16) std::memcpy(out + at, from + at, 16);
@@ -385,21 +386,27 @@ static_assert([] {
     return true;
 }());
 
-void layCells(std::string& out, CellItems items, const ArticleCells& filled) {
+// The items of a list are constants, so that each copy is made with its
+// width known, in a few moves.
+template <const auto& items>
+void layCells(std::string& out, const ArticleCells& filled) {
     const std::size_t start = out.size();
-    const CellItem& last = items.back();
+    constexpr CellItem last = items.back();
     out.append(blankLine.data(), last.lineOffset + last.width);
     char* const line = out.data() + start;
-    for (const CellItem& item : items)
-        copyCell(line + item.lineOffset, filled.bytes.data() + cellLayout.offsets[item.cell], item.width);
+    [&]<std::size_t... i>(std::index_sequence<i...>) {
+        (copyCell(line + items[i].lineOffset, filled.bytes.data() + cellLayout.offsets[items[i].cell], items[i].width),
+         ...);
+    }(std::make_index_sequence<items.size()>{});
     out.resize(start + last.lineOffset + std::min(filled.lengths[last.cell], last.width));
     out.append("\r\n");
 }
 
-void writeCellEntry(ConvertingList& list, CellItems items, const ArticleCells& filled, ListItems general,
-                    const SortLine& article, ArticleListState& lists) {
+template <const auto& items>
+void writeCellEntry(ConvertingList& list, const ArticleCells& filled, ListItems general, const SortLine& article,
+                    ArticleListState& lists) {
     if (takeWindowsLines(list)) {
-        layCells(list.windowsText.text, items, filled);
+        layCells<items>(list.windowsText.text, filled);
     } else {
         LineBuilder out(list.dosText);
         writeItems(out, general, dosArticle(article, lists.numberTexts));
@@ -424,9 +431,9 @@ void startArticleLists(ArticleListState& lists) {
 void writeArticleEntry(ArticleListState& lists, const SortLine& article) {
     ArticleCells filled;
     if (fillCells(filled, article)) {
-        writeCellEntry(lists.shortList, shortListCells, filled, shortListItems, article, lists);
-        writeCellEntry(lists.stockList, stockListCells, filled, stockListItems, article, lists);
-        writeCellEntry(lists.fullList, fullListCells, filled, fullListItems, article, lists);
+        writeCellEntry<shortListCells>(lists.shortList, filled, shortListItems, article, lists);
+        writeCellEntry<stockListCells>(lists.stockList, filled, stockListItems, article, lists);
+        writeCellEntry<fullListCells>(lists.fullList, filled, fullListItems, article, lists);
     } else {
         const ListedArticle dos = dosArticle(article, lists.numberTexts);
         const std::optional<ListedArticle> windows = windowsArticle(dos, lists.windowsTexts);

@@ -23,12 +23,6 @@ std::string lineKey(std::string_view number) {
 
 using Entry = NumberKeys::Entry;
 
-unsigned byteOf(const Entry& entry, const std::vector<std::uint32_t>& tails, std::size_t position) {
-    if (position < 8) return static_cast<unsigned>(entry.high >> (56 - 8 * position)) & 0xFF;
-    if (position < 12) return static_cast<unsigned>(entry.low >> (24 - 8 * (position - 8))) & 0xFF;
-    return static_cast<unsigned>(tails[entry.record] >> (24 - 8 * (position - 12))) & 0xFF;
-}
-
 bool sameKey(const Entry& a, const Entry& b, const std::vector<std::uint32_t>& tails) {
     return a.high == b.high && a.low == b.low && tails[a.record] == tails[b.record];
 }
@@ -69,15 +63,29 @@ NumberOrder orderByNumber(NumberKeys&& taken) {
     // changes nothing and is left out.
     std::vector<std::array<std::uint32_t, 256>> counts(keyBytes);
     for (auto& place : counts) place.fill(0);
-    for (const Entry& entry : entries)
-        for (std::size_t position = 0; position < keyBytes; ++position) ++counts[position][byteOf(entry, tails, position)];
+    // Counted from the words as they stand, each byte shifted out of its own.
+    for (const Entry& entry : entries) {
+        const std::uint32_t tail = tails[entry.record];
+        for (std::size_t position = 0; position < 8; ++position) ++counts[position][(entry.high >> (56 - 8 * position)) & 0xFF];
+        for (std::size_t position = 8; position < 12; ++position) ++counts[position][(entry.low >> (24 - 8 * (position - 8))) & 0xFF];
+        for (std::size_t position = 12; position < 16; ++position) ++counts[position][(tail >> (24 - 8 * (position - 12))) & 0xFF];
+    }
     std::vector<Entry> other(count);
     for (std::size_t position = keyBytes; position-- > 0;) {
         std::array<std::uint32_t, 256>& place = counts[position];
         if (count == 0 || std::find(place.begin(), place.end(), count) != place.end()) continue;
         std::uint32_t start = 0;
         for (std::uint32_t& bucket : place) start += std::exchange(bucket, start);
-        for (const Entry& entry : entries) other[place[byteOf(entry, tails, position)]++] = entry;
+        // The word that holds the place's byte is chosen once for the pass.
+        const auto scatter = [&](auto byteOfEntry) {
+            for (const Entry& entry : entries) other[place[byteOfEntry(entry)]++] = entry;
+        };
+        if (position < 8)
+            scatter([shift = 56 - 8 * position](const Entry& e) { return (e.high >> shift) & 0xFF; });
+        else if (position < 12)
+            scatter([shift = 24 - 8 * (position - 8)](const Entry& e) { return (e.low >> shift) & 0xFF; });
+        else
+            scatter([&, shift = 24 - 8 * (position - 12)](const Entry& e) { return (tails[e.record] >> shift) & 0xFF; });
         entries.swap(other);
     }
     other = {};

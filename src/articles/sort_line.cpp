@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "articles/article_file.h"
 #include "console/field_line.h"
 #include "console/format.h"
@@ -100,12 +104,35 @@ struct LineSplitter {
     // The characters up to the comma, none of them one that ends a number
     // field for the reader before it (a blank or a line end). A kept value
     // is what parsing them gives.
+    //
+    // The digits are taken on the way: a field of a minus sign, one to seven
+    // digits and a point among them, which is every fixed notation a line
+    // holds, is the number those digits make, read the way scanNumber reads
+    // such a text (decimalValue). Any other field is parsed.
     float number(float SortLineNumbers::*field) {
         const std::size_t start = position;
-        for (; position < line.size() && line[position] != ','; ++position)
-            if (line[position] == ' ' || line[position] == '\r' || line[position] == '\n') failed = true;
+        const bool negative = position < line.size() && line[position] == '-';
+        if (negative) ++position;
+        std::uint64_t digits = 0;
+        std::size_t count = 0, decimals = 0;
+        bool point = false, plain = true;
+        for (; position < line.size() && line[position] != ','; ++position) {
+            const char c = line[position];
+            if (c >= '0' && c <= '9') {
+                digits = 10 * digits + static_cast<std::uint64_t>(c - '0');  // used only for seven digits or fewer
+                ++count;
+                decimals += point ? 1 : 0;
+            } else if (c == '.' && !point) {
+                point = true;
+            } else {
+                plain = false;
+                if (c == ' ' || c == '\r' || c == '\n') failed = true;
+            }
+        }
         if (position == start) failed = true;
-        return known ? known->*field : parseNumber(line.substr(start, position - start));
+        if (known) return known->*field;
+        if (plain && count >= 1 && count <= 7) return decimalValue(negative, digits, decimals);
+        return parseNumber(line.substr(start, position - start));
     }
     std::string_view textAndComma() {
         const std::string_view field = text();
@@ -298,7 +325,7 @@ SortLine readSortLine(FieldReader& reader) {
 namespace {
 
 // The splitter is made here, so that it stays in registers.
-std::optional<SortLine> splitWith(std::string_view line, const SortLineNumbers* known) {
+std::optional<SortLine> splitByBytes(std::string_view line, const SortLineNumbers* known) {
     using N = SortLineNumbers;
     LineSplitter split{line, known};
     std::optional<SortLine> result(std::in_place);  // filled where it is returned
@@ -327,6 +354,113 @@ std::optional<SortLine> splitWith(std::string_view line, const SortLineNumbers* 
     fields.changeDate = split.text();
     if (split.failed || line.substr(std::min(split.position, line.size())) != "\r\n") return std::nullopt;
     return result;
+}
+
+// The quotes of a line, found sixteen bytes at a time before it is split: a
+// line of texts without quotes holds two for each of its 16 texts, and
+// each text is what lies between the next two, one look instead of a
+// search. A line with code 0 anywhere, with any other count of quotes, or
+// too long for the room, is split byte by byte.
+#if defined(__SSE2__)
+struct LineQuotes {
+    static constexpr std::size_t count = 32;
+    static constexpr std::size_t longestLine = 512;
+    std::array<std::uint16_t, count> places;
+
+    // False for a line with code 0, another count of quotes or a longer line.
+    bool find(std::string_view line) {
+        if (line.size() > longestLine) return false;
+        const __m128i quotes = _mm_set1_epi8('"'), zeros = _mm_setzero_si128();
+        unsigned zeroFound = 0;
+        std::size_t found = 0;
+        const auto take = [&](__m128i block, std::size_t at, std::size_t valid) {
+            const unsigned validBits = valid >= 16 ? 0xFFFFu : (1u << valid) - 1;
+            auto quoteBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quotes))) & validBits;
+            zeroFound |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, zeros))) & validBits;
+            for (; quoteBits != 0 && found < count; quoteBits &= quoteBits - 1)
+                places[found++] = static_cast<std::uint16_t>(at + static_cast<std::size_t>(std::countr_zero(quoteBits)));
+            zeroFound |= quoteBits;  // a quote beyond the count
+        };
+        std::size_t at = 0;
+        for (; at + 16 <= line.size(); at += 16)
+            take(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at)), at, 16);
+        if (at < line.size()) {
+            // The last bytes, copied so that nothing after the line is read.
+            alignas(16) char rest[16] = {};
+            std::memcpy(rest, line.data() + at, line.size() - at);
+            take(_mm_load_si128(reinterpret_cast<const __m128i*>(rest)), at, line.size() - at);
+        }
+        return zeroFound == 0 && found == count;
+    }
+};
+
+// What splitByBytes gives for a line without code 0: a text opens at a
+// quote and ends at the next one, where stopFrom stops when no code 0 is in
+// the way; numbers and commas are taken as there. A line where a text
+// would not open at the next quote is left to splitByBytes, and so is
+// every line it would not split.
+struct QuoteSplitter {
+    LineSplitter split;
+    const LineQuotes& quotes;
+    std::size_t next = 0;  // the next quote
+    bool failed = false;
+
+    std::string_view text() {
+        const std::size_t open = quotes.places[next], close = quotes.places[next + 1];
+        next += 2;
+        if (open != split.position) failed = true;
+        split.position = close + 1;
+        return split.line.substr(open + 1, close - open - 1);
+    }
+    std::string_view textAndComma() {
+        const std::string_view field = text();
+        split.comma();
+        return field;
+    }
+};
+
+std::optional<SortLine> splitAtQuotes(std::string_view line, const SortLineNumbers* known) {
+    LineQuotes quotes;
+    if (!quotes.find(line)) return splitByBytes(line, known);
+    using N = SortLineNumbers;
+    QuoteSplitter split{{line, known}, quotes};
+    LineSplitter& numbers = split.split;
+    std::optional<SortLine> result(std::in_place);
+    SortLine& fields = *result;
+    fields.articleNumber = split.textAndComma();
+    fields.package1 = split.textAndComma();
+    fields.package2 = split.textAndComma();
+    fields.value1 = split.textAndComma();
+    fields.value2 = split.textAndComma();
+    fields.description1 = split.textAndComma();
+    fields.description2 = split.textAndComma();
+    fields.tag = split.textAndComma();
+    fields.assemblyPrice = numbers.numberAndComma(&N::assemblyPrice);
+    fields.supplier1 = split.textAndComma();
+    fields.orderNumber1 = split.textAndComma();
+    fields.price1 = numbers.numberAndComma(&N::price1);
+    fields.supplier2 = split.textAndComma();
+    fields.orderNumber2 = split.textAndComma();
+    fields.price2 = numbers.numberAndComma(&N::price2);
+    fields.supplier3 = split.textAndComma();
+    fields.orderNumber3 = split.textAndComma();
+    fields.price3 = numbers.numberAndComma(&N::price3);
+    fields.quantity = numbers.numberAndComma(&N::quantity);
+    fields.location = split.textAndComma();
+    fields.rZahl = numbers.numberAndComma(&N::rZahl);
+    fields.changeDate = split.text();
+    if (split.failed || numbers.failed || line.substr(std::min(numbers.position, line.size())) != "\r\n")
+        return splitByBytes(line, known);
+    return result;
+}
+#endif
+
+std::optional<SortLine> splitWith(std::string_view line, const SortLineNumbers* known) {
+#if defined(__SSE2__)
+    return splitAtQuotes(line, known);
+#else
+    return splitByBytes(line, known);
+#endif
 }
 
 }  // namespace

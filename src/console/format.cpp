@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -324,6 +325,22 @@ MaskShape shapeOf(std::string_view mask) {
     return {false, mask.size(), 0};
 }
 
+// Blanks from out to end. Fields are a few bytes wide: words, the last one
+// overlapping the one before, cost less than a call.
+void fillBlanks(char* out, char* end) {
+    constexpr char eight[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    const auto width = static_cast<std::size_t>(end - out);
+    if (width >= 8) {
+        for (std::size_t at = 0; at + 8 < width; at += 8) std::memcpy(out + at, eight, 8);
+        std::memcpy(end - 8, eight, 8);
+    } else if (width >= 4) {
+        std::memcpy(out, eight, 4);
+        std::memcpy(end - 4, eight, 4);
+    } else {
+        for (char* at = out; at != end; ++at) *at = ' ';
+    }
+}
+
 // The field of a value that fits its mask, from the magnitude scaled and
 // rounded as above: the same characters as the general rule below writes
 // (blanks, sign, the digits or the 0 below 1, the point, the decimals),
@@ -337,6 +354,7 @@ char* writeFittingField(char* out, const MaskShape& shape, bool negative, std::u
     const std::size_t needed = digits + (negative ? 1 : 0);
     if (needed > shape.before) return nullptr;
     char* const end = out + shape.before + (shape.hasPoint ? 1 + shape.decimals : 0);
+    fillBlanks(out, end);  // the digits then go over them from the right
     char* at = end;
     if (shape.decimals == 2) {
         at -= 2;
@@ -352,7 +370,6 @@ char* writeFittingField(char* out, const MaskShape& shape, bool negative, std::u
     }
     if (whole != 0) *--at = static_cast<char>('0' + whole);
     if (negative) *--at = '-';
-    while (at != out) *--at = ' ';  // a few at most
     return end;
 }
 
@@ -623,5 +640,10 @@ ScannedNumber scanNumber(std::string_view text) {
 }
 
 float parseNumber(std::string_view text) { return scanNumber(text).value; }
+
+// Seven digits have at most seven decimals, below the ten shortDecimal takes.
+float decimalValue(bool negative, std::uint64_t digits, std::size_t decimals) {
+    return shortDecimal(negative, digits, decimals);
+}
 
 long toWholeNumber(float value) { return std::lrint(value); }

@@ -3,6 +3,7 @@
 // as the DOS program printed and read them. Numbers are single precision.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,10 @@ struct ScannedNumber {
 // D); blanks, tabs, CR and LF are ignored wherever they stand. Reading stops
 // at the first character that cannot continue the number.
 ScannedNumber scanNumber(std::string_view text);
+
+// What scanNumber reads from a text of a minus sign when negative, and of
+// the at most seven digits of digits with decimals of them after a point.
+float decimalValue(bool negative, std::uint64_t digits, std::size_t decimals);
 
 // The number the beginning of text forms; 0 when there is none.
 float parseNumber(std::string_view text);
