@@ -344,6 +344,12 @@ struct ArticleCells {
     std::array<std::size_t, cellCount> lengths;
 };
 
+constexpr auto numberShapes = [] {
+    std::array<MaskShape, std::size(listedNumbers)> shapes{};
+    for (std::size_t i = 0; i < shapes.size(); ++i) shapes[i] = maskShape(listedNumbers[i].mask);
+    return shapes;
+}();
+
 // The cells of the article; false when a text does not convert byte for byte
 // or a number does not fit its mask.
 bool fillCells(ArticleCells& filled, const SortLine& a) {
@@ -356,7 +362,8 @@ bool fillCells(ArticleCells& filled, const SortLine& a) {
     for (std::size_t i = textCells; i < cellCount; ++i) {
         const ListedNumber& number = listedNumbers[i - textCells];
         std::array<char, std::tuple_size_v<ArticleListState::NumberText>> masked;
-        const auto size = static_cast<std::size_t>(writeMasked(masked.data(), a.*number.value, number.mask) - masked.data());
+        const MaskShape& shape = numberShapes[i - textCells];
+        const auto size = static_cast<std::size_t>(writeMasked(masked.data(), a.*number.value, shape) - masked.data());
         if (size != cellLayout.widths[i]) return false;
         std::memcpy(filled.bytes.data() + cellLayout.offsets[i], masked.data(), size);
         filled.lengths[i] = size;

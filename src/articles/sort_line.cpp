@@ -105,34 +105,30 @@ struct LineSplitter {
     // field for the reader before it (a blank or a line end). A kept value
     // is what parsing them gives.
     //
-    // The digits are taken on the way: a field of a minus sign, one to seven
-    // digits and a point among them, which is every fixed notation a line
-    // holds, is the number those digits make, read the way scanNumber reads
-    // such a text (decimalValue). Any other field is parsed.
+    // A field of a minus sign, one to seven digits and a point among them,
+    // which is every fixed notation a line holds, is the number those digits
+    // make, read the way scanNumber reads such a text (decimalValue): its
+    // digits are taken on the way. Any other field is parsed.
     float number(float SortLineNumbers::*field) {
-        const std::size_t start = position;
-        const bool negative = position < line.size() && line[position] == '-';
-        if (negative) ++position;
-        std::uint64_t digits = 0;
+        const std::size_t start = position, size = line.size();
+        const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+        std::size_t at = start;
+        const bool negative = at < size && line[at] == '-';
+        if (negative) ++at;
+        std::uint64_t digits = 0;  // used only for seven digits or fewer
         std::size_t count = 0, decimals = 0;
-        bool point = false, plain = true;
-        for (; position < line.size() && line[position] != ','; ++position) {
-            const char c = line[position];
-            if (c >= '0' && c <= '9') {
-                digits = 10 * digits + static_cast<std::uint64_t>(c - '0');  // used only for seven digits or fewer
-                ++count;
-                decimals += point ? 1 : 0;
-            } else if (c == '.' && !point) {
-                point = true;
-            } else {
-                plain = false;
-                if (c == ' ' || c == '\r' || c == '\n') failed = true;
-            }
+        for (; at < size && isDigit(line[at]); ++at, ++count) digits = 10 * digits + static_cast<std::uint64_t>(line[at] - '0');
+        if (at < size && line[at] == '.')
+            for (++at; at < size && isDigit(line[at]); ++at, ++count, ++decimals)
+                digits = 10 * digits + static_cast<std::uint64_t>(line[at] - '0');
+        if ((at == size || line[at] == ',') && count >= 1 && count <= 7) {
+            position = at;
+            return known ? known->*field : decimalValue(negative, digits, decimals);
         }
+        for (; position < size && line[position] != ','; ++position)
+            if (line[position] == ' ' || line[position] == '\r' || line[position] == '\n') failed = true;
         if (position == start) failed = true;
-        if (known) return known->*field;
-        if (plain && count >= 1 && count <= 7) return decimalValue(negative, digits, decimals);
-        return parseNumber(line.substr(start, position - start));
+        return known ? known->*field : parseNumber(line.substr(start, position - start));
     }
     std::string_view textAndComma() {
         const std::string_view field = text();

@@ -312,18 +312,8 @@ std::string expandedRoundedDigits(float magnitude, std::size_t decimals) {
 // is the half-up rounding of the exact value.
 bool hasRoundingShortcut(float magnitude, std::size_t decimals) { return decimals <= 2 && magnitude < 1e13f; }
 
-struct MaskShape {
-    bool hasPoint;
-    std::size_t before;    // positions before the point
-    std::size_t decimals;  // positions after it
-};
-
 // Masks are a few characters long: looked at one by one, not through a call.
-MaskShape shapeOf(std::string_view mask) {
-    for (std::size_t point = 0; point < mask.size(); ++point)
-        if (mask[point] == '.') return {true, point, mask.size() - point - 1};
-    return {false, mask.size(), 0};
-}
+MaskShape shapeOf(std::string_view mask) { return maskShape(mask); }
 
 // Blanks from out to end. Fields are a few bytes wide: words, the last one
 // overlapping the one before, cost less than a call.
@@ -398,12 +388,11 @@ void roundFixed(float magnitude, std::size_t decimals, Shortcuts shortcuts, Roun
     rounded.decimalDigits = std::string_view(digits).substr(digits.size() - decimals);
 }
 
-char* writeMaskedWith(char* out, float value, std::string_view mask, Shortcuts shortcuts) {
+char* writeMaskedWith(char* out, float value, const MaskShape& shape, Shortcuts shortcuts) {
     if (!std::isfinite(value)) {
         *out++ = '%';
         return writeNotANumber(out, value, "");
     }
-    const MaskShape shape = shapeOf(mask);
     const bool negative = value < 0;
     const float magnitude = std::fabs(value);
     if (shortcuts == Shortcuts::Allowed && hasRoundingShortcut(magnitude, shape.decimals)) {
@@ -471,9 +460,9 @@ std::string plainText(float value, Shortcuts shortcuts) {
 std::string maskedText(float value, std::string_view mask, Shortcuts shortcuts) {
     char shortText[64];
     if (maskedLimit(mask) <= sizeof shortText)
-        return std::string(shortText, writeMaskedWith(shortText, value, mask, shortcuts));
+        return std::string(shortText, writeMaskedWith(shortText, value, shapeOf(mask), shortcuts));
     std::string text(maskedLimit(mask), '\0');
-    text.resize(static_cast<std::size_t>(writeMaskedWith(text.data(), value, mask, shortcuts) - text.data()));
+    text.resize(static_cast<std::size_t>(writeMaskedWith(text.data(), value, shapeOf(mask), shortcuts) - text.data()));
     return text;
 }
 
@@ -509,7 +498,11 @@ char* writeNumber(char* out, float value, float& asRead) {
 }
 
 char* writeMasked(char* out, float value, std::string_view mask) {
-    return writeMaskedWith(out, value, mask, Shortcuts::Allowed);
+    return writeMaskedWith(out, value, shapeOf(mask), Shortcuts::Allowed);
+}
+
+char* writeMasked(char* out, float value, const MaskShape& shape) {
+    return writeMaskedWith(out, value, shape, Shortcuts::Allowed);
 }
 
 void appendNumber(std::string& out, float value) {

@@ -25,6 +25,21 @@ inline constexpr std::size_t plainNumberLimit = 14;
 constexpr std::size_t maskedLimit(std::string_view mask) { return mask.size() + 15; }
 char* writeNumber(char* out, float value);
 char* writeMasked(char* out, float value, std::string_view mask);
+
+// A mask's positions before and after its point, for writers that put many
+// numbers through the same mask: found once, not for every number.
+struct MaskShape {
+    bool hasPoint;
+    std::size_t before;    // positions before the point
+    std::size_t decimals;  // positions after it
+};
+constexpr MaskShape maskShape(std::string_view mask) {
+    for (std::size_t point = 0; point < mask.size(); ++point)
+        if (mask[point] == '.') return {true, point, mask.size() - point - 1};
+    return {false, mask.size(), 0};
+}
+// writeMasked with the shape of its mask.
+char* writeMasked(char* out, float value, const MaskShape& shape);
 // writeNumber, and in asRead the value that parseNumber reads from the text
 // written, taken without the blank a positive number begins with (as a
 // comma-separated line holds it). Worked out from the digits, without

@@ -149,6 +149,17 @@ bool putWindowsBytes(char* out, std::string_view dosText) {
         for (std::size_t at = 0; at + 8 < size; at += 8) converts &= putWindowsWord(out + at, from + at);
         return putWindowsWord(out + size - 8, from + size - 8) && converts;
     }
+    if (size >= 4) {
+        // Two overlapping halves, looked at as one word.
+        std::uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + size - 4, 4);
+        if (isPlainWord(std::uint64_t{head} << 32 | tail)) {
+            std::memcpy(out, &head, 4);
+            std::memcpy(out + size - 4, &tail, 4);
+            return true;
+        }
+    }
     unsigned char kinds = 0;
     for (std::size_t i = 0; i < size; ++i) {
         const auto byte = static_cast<unsigned char>(from[i]);
