@@ -340,7 +340,7 @@ using CellItems = std::span<const CellItem>;
 
 // An article's cells, and the length of each text in its cell.
 struct ArticleCells {
-    std::array<char, cellLayout.size> bytes;
+    std::array<char, cellLayout.size + std::tuple_size_v<ArticleListState::NumberText>> bytes;
     std::array<std::size_t, cellCount> lengths;
 };
 
@@ -353,19 +353,21 @@ constexpr auto numberShapes = [] {
 // The cells of the article; false when a text does not convert byte for byte
 // or a number does not fit its mask.
 bool fillCells(ArticleCells& filled, const SortLine& a) {
-    filled.bytes.fill(' ');
+    std::fill_n(filled.bytes.data(), cellLayout.size, ' ');
     for (std::size_t i = 0; i < textCells; ++i) {
         const std::string_view text = (a.*(listedTexts[i].second)).substr(0, cellLayout.widths[i]);
         if (!putWindowsBytes(filled.bytes.data() + cellLayout.offsets[i], text)) return false;
         filled.lengths[i] = text.size();
     }
+    // Each number is put through its mask in its cell: one that fits takes
+    // the cell's width and no more, and one that does not ends the filling
+    // (the room behind the last cell takes its longest text).
     for (std::size_t i = textCells; i < cellCount; ++i) {
         const ListedNumber& number = listedNumbers[i - textCells];
-        std::array<char, std::tuple_size_v<ArticleListState::NumberText>> masked;
-        const MaskShape& shape = numberShapes[i - textCells];
-        const auto size = static_cast<std::size_t>(writeMasked(masked.data(), a.*number.value, shape) - masked.data());
+        char* const at = filled.bytes.data() + cellLayout.offsets[i];
+        const auto size =
+            static_cast<std::size_t>(writeMasked(at, a.*number.value, numberShapes[i - textCells]) - at);
         if (size != cellLayout.widths[i]) return false;
-        std::memcpy(filled.bytes.data() + cellLayout.offsets[i], masked.data(), size);
         filled.lengths[i] = size;
     }
     return true;

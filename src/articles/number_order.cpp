@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -30,6 +31,27 @@ bool sameKey(const Entry& a, const Entry& b, const std::vector<std::uint32_t>& t
 }  // namespace
 
 void addNumberKey(NumberKeys& keys, std::string_view articleNumber) {
+    // A number without quotes that leaves room for the closing quote and the
+    // comma is its key as it stands; the words are read most significant
+    // byte first.
+    if (articleNumber.size() + 2 <= keyBytes && articleNumber.find('"') == std::string_view::npos) {
+        std::array<unsigned char, keyBytes> bytes{};
+        std::memcpy(bytes.data(), articleNumber.data(), articleNumber.size());
+        bytes[articleNumber.size()] = '"';
+        bytes[articleNumber.size() + 1] = ',';
+        const auto word = [&](std::size_t at, auto size) {
+            decltype(size) value = 0;
+            for (std::size_t i = 0; i < sizeof value; ++i) value = static_cast<decltype(size)>(value << 8 | bytes[at + i]);
+            return value;
+        };
+        Entry entry;
+        entry.high = word(0, std::uint64_t{});
+        entry.low = word(8, std::uint32_t{});
+        entry.record = static_cast<std::uint32_t>(keys.entries.size());
+        keys.entries.push_back(entry);
+        keys.tails.push_back(word(12, std::uint32_t{}));
+        return;
+    }
     std::array<unsigned char, keyBytes> bytes{};
     std::size_t size = 0;
     const auto put = [&](char c) {
