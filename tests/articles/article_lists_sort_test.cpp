@@ -3,17 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "articles/article_file.h"
 #include "articles/line_sort.h"
 #include "articles/sort_line.h"
+#include "console/field_line.h"
+#include "console/text_ops.h"
 #include "platform/codepage.h"
+#include "platform/failures.h"
 
 namespace {
 
@@ -192,6 +197,144 @@ TEST(SortLine, NumbersKeptWhileWritingAreWhatTheLineReadsAs) {
     SortLineNumbers numbers;
     appendSortLine(quoted, viewArticle(fullArticle()), numbers);
     EXPECT_FALSE(splitSortLine(quoted, numbers));
+}
+
+// The quick ways of writing and splitting a line give what the general ones
+// give: trimming as trimmedView trims, the line as formatFieldLine writes
+// the trimmed texts and the numbers, the split as the reader reads.
+
+TEST(SortLineForms, TextsTrimmedAsTrimmedViewTrimsThem) {
+    // Every pattern of blanks and letters up to 12 bytes, then longer ones
+    // at random, across the word edges of 8 and 16 bytes.
+    std::vector<std::string> texts;
+    for (std::size_t size = 0; size <= 12; ++size)
+        for (std::uint32_t bits = 0; bits < (1u << size); ++bits) {
+            std::string text(size, ' ');
+            for (std::size_t i = 0; i < size; ++i)
+                if (bits >> i & 1) text[i] = i % 2 ? 'x' : '\x84';
+            texts.push_back(text);
+        }
+    std::mt19937 random(20261221);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(random() % 40, ' ');
+        for (char& c : text)
+            if (random() % 3 == 0) c = static_cast<char>('!' + random() % 90);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const std::string_view trimmed = sortLineText(text);
+        ASSERT_EQ(trimmed, trimmedView(text)) << '[' << text << ']';
+        ASSERT_TRUE(trimmed.empty() || (trimmed.data() >= text.data() && trimmed.data() + trimmed.size() <= text.data() + text.size()));
+    }
+}
+
+// The line of a record, from its stored bytes and from a record whose texts
+// have any length, is the general comma-separated line of its trimmed texts.
+TEST(SortLineForms, LinesAreTheFieldLineOfTheTrimmedTexts) {
+    const auto generalLine = [](const ArticleView& r) {
+        const auto t = [](std::string_view text) { return trimmedView(text); };
+        return formatFieldLine({t(r.articleNumber), t(r.package1), t(r.package2), t(r.value1), t(r.value2),
+                                t(r.description1), t(r.description2), t(r.tag), r.assemblyPrice, t(r.supplier1),
+                                t(r.orderNumber1), r.price1, t(r.supplier2), t(r.orderNumber2), r.price2,
+                                t(r.supplier3), t(r.orderNumber3), r.price3, r.quantity, t(r.location),
+                                static_cast<float>(r.rZahl), t(r.changeDate)});
+    };
+    const char alphabet[] = {' ', ' ', ' ', 'a', 'Z', '7', ',', '"', '\x84', '\xE1', '@', '\0', '\r', '\n', '\x1A', '-', '.'};
+    std::mt19937 random(20261222);
+    const auto randomText = [&](std::size_t longest) {
+        std::string text(random() % (longest + 1), ' ');
+        for (char& c : text) c = alphabet[random() % sizeof alphabet];
+        return text;
+    };
+    const auto randomNumber = [&]() -> float {
+        switch (random() % 5) {
+            case 0: return static_cast<float>(static_cast<int>(random() % 20001) - 10000);
+            case 1: return static_cast<float>(static_cast<int>(random() % 200001) - 100000) / 100.0f;
+            case 2: return static_cast<float>(random() % 10000) / 100.0f * 1.1f;
+            case 3: return std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+            default: return 0.0f;
+        }
+    };
+    for (int i = 0; i < 20000; ++i) {
+        ArticleRecord r = i == 0 ? fullArticle() : blankArticle();
+        if (i > 0) {
+            // Some texts much longer than a field, some quote-free lines.
+            const std::size_t longest = i % 7 == 0 ? 40 : 16;
+            for (std::string* text : {&r.articleNumber, &r.package1, &r.package2, &r.value1, &r.value2,
+                                      &r.description1, &r.description2, &r.tag, &r.supplier1, &r.orderNumber1,
+                                      &r.supplier2, &r.orderNumber2, &r.supplier3, &r.orderNumber3, &r.location,
+                                      &r.changeDate}) {
+                *text = randomText(longest);
+                if (i % 2 == 0) std::replace(text->begin(), text->end(), '"', '\'');
+            }
+            for (float* number : {&r.assemblyPrice, &r.price1, &r.price2, &r.price3, &r.quantity})
+                *number = randomNumber();
+            r.rZahl = static_cast<std::int16_t>(random());
+        }
+        ASSERT_EQ(formatSortLine(r), generalLine(viewArticle(r))) << i;
+        const ArticleBytes stored = encodeArticle(r);
+        std::string fromBytes;
+        appendSortLine(fromBytes, viewArticle(stored));
+        ASSERT_EQ(fromBytes, generalLine(viewArticle(stored))) << i;
+    }
+}
+
+// Split in place or read, a line gives the same fields; one without a quote
+// or code 0 in a text is always split in place. Lines that another program
+// changed (a byte put in or taken out anywhere) give the same fields too
+// whenever they are split at all.
+TEST(SortLineForms, SplitLinesAreWhatTheReaderReads) {
+    const char alphabet[] = {' ', 'a', 'Z', '7', ',', '"', '\x84', '@', '\0', '\r', '\n', '\x1A', '-', '.', 'E'};
+    std::mt19937 random(20261223);
+    const auto randomText = [&](bool plain) {
+        std::string text(random() % 20, ' ');
+        for (char& c : text) {
+            c = alphabet[random() % sizeof alphabet];
+            if (plain && (c == '"' || c == '\0')) c = 'q';
+        }
+        return text;
+    };
+    const auto expectSplitAsRead = [](const std::string& line, bool mustSplit) {
+        const std::optional<SortLine> split = splitSortLine(line);
+        if (mustSplit) {
+            ASSERT_TRUE(split) << line;
+        }
+        if (!split) return;
+        FieldReader reader = FieldReader::fromText(line);
+        ASSERT_EQ(fieldsOf(*split), fieldsOf(readSortLine(reader))) << line;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const bool plain = i % 3 != 0;
+        ArticleRecord r = blankArticle();
+        for (std::string* text : {&r.articleNumber, &r.package1, &r.package2, &r.value1, &r.value2, &r.description1,
+                                  &r.description2, &r.tag, &r.supplier1, &r.orderNumber1, &r.supplier2,
+                                  &r.orderNumber2, &r.supplier3, &r.orderNumber3, &r.location, &r.changeDate})
+            *text = randomText(plain);
+        for (float* number : {&r.assemblyPrice, &r.price1, &r.price2, &r.price3, &r.quantity}) {
+            const std::uint32_t bits = static_cast<std::uint32_t>(random());
+            *number = random() % 2 ? std::bit_cast<float>(bits) : static_cast<float>(static_cast<int>(bits % 2000001) - 1000000) / 1000.0f;
+        }
+        r.rZahl = static_cast<std::int16_t>(random());
+        const std::string line = formatSortLine(r);
+        expectSplitAsRead(line, plain);
+        std::string changed = line;
+        const std::size_t at = random() % (changed.size() - 2);
+        if (random() % 2)
+            changed.erase(at, 1);
+        else
+            changed.insert(at, 1, "\", -.E0\r"[random() % 8]);
+        if (FieldReader check = FieldReader::fromText(changed); [&] {
+                try {
+                    readSortLine(check);
+                    return true;
+                } catch (const FileFailure&) {
+                    return false;
+                }
+            }())
+            expectSplitAsRead(changed, false);
+        else
+            EXPECT_FALSE(splitSortLine(changed)) << changed;
+    }
 }
 
 std::vector<std::string> sortedLines(const std::vector<std::string>& lines) {
