@@ -320,12 +320,10 @@ SortLine readSortLine(FieldReader& reader) {
 
 namespace {
 
-// The splitter is made here, so that it stays in registers.
-std::optional<SortLine> splitByBytes(std::string_view line, const SortLineNumbers* known) {
+// The 22 fields in their order, each taken by split.
+template <class Splitter>
+void takeFields(Splitter& split, SortLine& fields) {
     using N = SortLineNumbers;
-    LineSplitter split{line, known};
-    std::optional<SortLine> result(std::in_place);  // filled where it is returned
-    SortLine& fields = *result;
     fields.articleNumber = split.textAndComma();
     fields.package1 = split.textAndComma();
     fields.package2 = split.textAndComma();
@@ -348,6 +346,13 @@ std::optional<SortLine> splitByBytes(std::string_view line, const SortLineNumber
     fields.location = split.textAndComma();
     fields.rZahl = split.numberAndComma(&N::rZahl);
     fields.changeDate = split.text();
+}
+
+// The splitter is made here, so that it stays in registers.
+std::optional<SortLine> splitByBytes(std::string_view line, const SortLineNumbers* known) {
+    LineSplitter split{line, known};
+    std::optional<SortLine> result(std::in_place);  // filled where it is returned
+    takeFields(split, *result);
     if (split.failed || line.substr(std::min(split.position, line.size())) != "\r\n") return std::nullopt;
     return result;
 }
@@ -413,38 +418,16 @@ struct QuoteSplitter {
         split.comma();
         return field;
     }
+    float numberAndComma(float SortLineNumbers::*field) { return split.numberAndComma(field); }
 };
 
 std::optional<SortLine> splitAtQuotes(std::string_view line, const SortLineNumbers* known) {
     LineQuotes quotes;
     if (!quotes.find(line)) return splitByBytes(line, known);
-    using N = SortLineNumbers;
     QuoteSplitter split{{line, known}, quotes};
-    LineSplitter& numbers = split.split;
+    const LineSplitter& numbers = split.split;
     std::optional<SortLine> result(std::in_place);
-    SortLine& fields = *result;
-    fields.articleNumber = split.textAndComma();
-    fields.package1 = split.textAndComma();
-    fields.package2 = split.textAndComma();
-    fields.value1 = split.textAndComma();
-    fields.value2 = split.textAndComma();
-    fields.description1 = split.textAndComma();
-    fields.description2 = split.textAndComma();
-    fields.tag = split.textAndComma();
-    fields.assemblyPrice = numbers.numberAndComma(&N::assemblyPrice);
-    fields.supplier1 = split.textAndComma();
-    fields.orderNumber1 = split.textAndComma();
-    fields.price1 = numbers.numberAndComma(&N::price1);
-    fields.supplier2 = split.textAndComma();
-    fields.orderNumber2 = split.textAndComma();
-    fields.price2 = numbers.numberAndComma(&N::price2);
-    fields.supplier3 = split.textAndComma();
-    fields.orderNumber3 = split.textAndComma();
-    fields.price3 = numbers.numberAndComma(&N::price3);
-    fields.quantity = numbers.numberAndComma(&N::quantity);
-    fields.location = split.textAndComma();
-    fields.rZahl = numbers.numberAndComma(&N::rZahl);
-    fields.changeDate = split.text();
+    takeFields(split, *result);
     if (split.failed || numbers.failed || line.substr(std::min(numbers.position, line.size())) != "\r\n")
         return splitByBytes(line, known);
     return result;
