@@ -36,6 +36,16 @@ FileFailure tooLarge(const std::filesystem::path& path, std::size_t limit) {
                        path.string());
 }
 
+// One read of at most size bytes, taken again when a signal broke it off;
+// 0 at the file's end.
+std::size_t readUpTo(int descriptor, const std::filesystem::path& path, char* out, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(descriptor, out, size);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) throw fileFailure(path, errno);
+    }
+}
+
 }  // namespace
 
 void requireRegularFile(int descriptor, const std::filesystem::path& path) {
@@ -79,11 +89,9 @@ std::string readWholeFile(const std::filesystem::path& path, std::size_t limit) 
             if (filled > limit) throw tooLarge(path, limit);
             content.resize(2 * content.size());
         }
-        const ssize_t got = ::read(file.descriptor, content.data() + filled, content.size() - filled);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw fileFailure(path, errno);
+        const std::size_t got = readUpTo(file.descriptor, path, content.data() + filled, content.size() - filled);
         if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
+        filled += got;
     }
     content.resize(filled);
     return content;
@@ -94,11 +102,9 @@ std::string readFileStart(const std::filesystem::path& path, std::size_t size) {
     std::string start(size, '\0');
     std::size_t filled = 0;
     while (filled < size) {
-        const ssize_t got = ::read(file.descriptor, start.data() + filled, size - filled);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw fileFailure(path, errno);
+        const std::size_t got = readUpTo(file.descriptor, path, start.data() + filled, size - filled);
         if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
+        filled += got;
     }
     start.resize(filled);
     return start;
