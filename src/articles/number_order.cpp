@@ -31,40 +31,27 @@ bool sameKey(const Entry& a, const Entry& b, const std::vector<std::uint32_t>& t
 }  // namespace
 
 void addNumberKey(NumberKeys& keys, std::string_view articleNumber) {
-    // A number without quotes that leaves room for the closing quote and the
-    // comma is its key as it stands; the words are read most significant
-    // byte first.
+    std::array<unsigned char, keyBytes> bytes{};
     if (articleNumber.size() + 2 <= keyBytes && articleNumber.find('"') == std::string_view::npos) {
-        std::array<unsigned char, keyBytes> bytes{};
+        // A number without quotes that leaves room for the closing quote and
+        // the comma is its key as it stands.
         std::memcpy(bytes.data(), articleNumber.data(), articleNumber.size());
         bytes[articleNumber.size()] = '"';
         bytes[articleNumber.size() + 1] = ',';
-        const auto word = [&](std::size_t at, auto size) {
-            decltype(size) value = 0;
-            for (std::size_t i = 0; i < sizeof value; ++i) value = static_cast<decltype(size)>(value << 8 | bytes[at + i]);
-            return value;
+    } else {
+        std::size_t size = 0;
+        const auto put = [&](char c) {
+            if (size < keyBytes) bytes[size] = static_cast<unsigned char>(c);
+            ++size;
         };
-        Entry entry;
-        entry.high = word(0, std::uint64_t{});
-        entry.low = word(8, std::uint32_t{});
-        entry.record = static_cast<std::uint32_t>(keys.entries.size());
-        keys.entries.push_back(entry);
-        keys.tails.push_back(word(12, std::uint32_t{}));
-        return;
+        for (const char c : articleNumber) {
+            put(c);
+            if (c == '"') put('"');
+        }
+        put('"');
+        put(',');
+        if (size > keyBytes) keys.overlong = true;
     }
-    std::array<unsigned char, keyBytes> bytes{};
-    std::size_t size = 0;
-    const auto put = [&](char c) {
-        if (size < keyBytes) bytes[size] = static_cast<unsigned char>(c);
-        ++size;
-    };
-    for (const char c : articleNumber) {
-        put(c);
-        if (c == '"') put('"');
-    }
-    put('"');
-    put(',');
-    if (size > keyBytes) keys.overlong = true;
     Entry entry;
     for (std::size_t i = 0; i < 8; ++i) entry.high = entry.high << 8 | bytes[i];
     for (std::size_t i = 8; i < 12; ++i) entry.low = entry.low << 8 | bytes[i];
